@@ -1,0 +1,177 @@
+#pragma once
+
+#include "sim/PseudoTerminal.h"
+#include "sim/RadioImage.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+class QSocketNotifier;
+class QTimer;
+
+// A radio on the far side of a serial line: it answers the programming
+// protocol from a 64 KiB memory image, served on the master side of a
+// pseudo-terminal whose slave device the program opens as its serial port.
+//
+// The protocol: the handshake (02 05 "QUmta") is answered with 06 06
+// "vesqar"; the start of programming (06 00) with the acknowledge 06 00 06;
+// then 16-byte reads (52 03 address 10) are answered with 57, the address,
+// 10, the 16 bytes and a check byte, and writes (57 n address, n - 2 bytes)
+// are stored and acknowledged; the end (64 01 6F) leaves programming mode
+// unanswered. Reads and writes outside programming mode, frames with a bad
+// check byte and unknown commands go unanswered. A frame left incomplete for
+// 100 ms is dropped.
+//
+// It can misbehave on purpose, each way on its own: busy answers (09 00 09),
+// garbage, bad check bytes, silence, the echo of a single-wire cable, a
+// delay before answering, the pace of a 9600 bit/s line, and vanishing.
+//
+// Everything runs in the event loop of the thread the radio lives in: a test
+// or a program can run it beside its own serial port, whose waits run that
+// loop.
+class VirtualRadio : public QObject
+{
+    Q_OBJECT
+public:
+    // The kinds of command, for choosing which ones a fault hits.
+    enum Step { Handshake = 0x01, Start = 0x02, Read = 0x04, Write = 0x08, End = 0x10 };
+    Q_DECLARE_FLAGS(Steps, Step)
+    Q_FLAG(Steps)
+
+    // FirstCommands: the next count commands of the chosen kinds are hit.
+    // EveryCommand: every command of those kinds is hit count times in a
+    // row before it is served, as a radio that is always slow.
+    enum class Repeat { FirstCommands, EveryCommand };
+
+    // One byte at 9600 bit/s with a start and a stop bit.
+    static constexpr qint64 ByteNanoseconds = 10 * 1000000000LL / 9600;
+    static const QByteArray BusyAnswer;
+    static const QByteArray AcknowledgeAnswer;
+    static const QByteArray HandshakeAnswer;
+    // What the radio sends in place of an answer when it sends garbage.
+    static const QByteArray Garbage;
+
+    explicit VirtualRadio(QObject *parent = nullptr);
+    ~VirtualRadio() override;
+
+    // Opens a new pseudo-terminal and starts serving it.
+    bool start();
+    bool isRunning() const { return m_pty.isOpen(); }
+    // The device to open as the serial port; stays known after vanishing.
+    QString devicePath() const { return m_pty.slavePath(); }
+    QString errorString() const { return m_errorString; }
+    // Closes the radio's side at once, as a pulled cable: the device fails
+    // for the program that has it open. Answers not yet sent are lost.
+    void vanish();
+
+    RadioImage &image() { return m_image; }
+    const RadioImage &image() const { return m_image; }
+    void setImage(const RadioImage &image) { m_image = image; }
+
+    // Faults; a count of 0 turns one off. Setting a fault starts its count
+    // anew. When several hit one command, busy wins over garbage, garbage
+    // over a bad check byte. A busy or garbage answer leaves the memory
+    // unchanged; a bad check byte spoils the answer of a command served.
+    void setBusy(int count, Steps steps = Steps(Start | Read | Write),
+                 Repeat repeat = Repeat::FirstCommands);
+    void setGarbage(int count, Steps steps = Steps(Start | Read | Write),
+                    Repeat repeat = Repeat::FirstCommands);
+    void setBadCheck(int count, Steps steps = Steps(Read),
+                     Repeat repeat = Repeat::FirstCommands);
+    // Hears and records everything, answers nothing.
+    void setSilent(bool silent) { m_silent = silent; }
+    // Every byte received comes back at once, ahead of the answer.
+    void setSingleWire(bool echo) { m_singleWire = echo; }
+    // Each answer leaves this long after its command is complete.
+    void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
+    // Bytes travel both ways at 9600 bit/s (about 1.04 ms a byte) instead
+    // of at once.
+    void setPacing(bool paced) { m_paced = paced; }
+    // Vanishes on receiving the given number of commands (counted from
+    // start), before answering the last; 0 never.
+    void setVanishAfter(int commands) { m_vanishAfter = commands; }
+
+    // Every complete frame received since start, check byte included.
+    const QList<QByteArray> &commands() const { return m_commands; }
+    // The same as upper-case hex texts.
+    QStringList commandTexts() const;
+    void clearCommands() { m_commands.clear(); }
+    // Between an acknowledged start and the end command.
+    bool isProgramming() const { return m_mode == Mode::Programming; }
+
+    // "handshake,start,read,write,end" (any subset, any case) to steps;
+    // false for an unknown name.
+    static bool parseSteps(const QString &text, Steps *steps);
+
+Q_SIGNALS:
+    void commandReceived(const QByteArray &frame);
+    void vanished();
+
+private:
+    enum class Mode { Idle, Greeted, Programming };
+
+    struct Fault {
+        int count = 0;
+        Steps steps;
+        Repeat repeat = Repeat::FirstCommands;
+        int used = 0;
+        bool hits(Step step);
+    };
+
+    // Bytes of one direction on a paced line: the time the first queued
+    // byte started, so a byte is through one byte time later.
+    struct Line {
+        qint64 headStart = 0;
+        void queued(qint64 now) { headStart = std::max(headStart, now); }
+        int due(int queuedBytes, qint64 now);
+        qint64 nextDue() const { return headStart + ByteNanoseconds; }
+    };
+
+    void readMaster();
+    void writeMaster();
+    void pump();
+    void receiveByte(char byte);
+    void handleFrame(const QByteArray &frame);
+    QByteArray answerTo(Step step, const QByteArray &frame);
+    void send(const QByteArray &bytes);
+    void schedulePump();
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+
+    PseudoTerminal m_pty;
+    QSocketNotifier *m_readNotifier = nullptr;
+    QSocketNotifier *m_writeNotifier = nullptr;
+    QTimer *m_paceTimer = nullptr;
+    QString m_errorString;
+    QElapsedTimer m_clock;
+    quint64 m_generation = 0; // answers delayed past a vanish are dropped
+
+    RadioImage m_image;
+    Mode m_mode = Mode::Idle;
+    QByteArray m_frame;
+    qint64 m_lastByteAt = 0;
+    QList<QByteArray> m_commands;
+    int m_commandCount = 0;
+
+    QByteArray m_in;        // received, not yet through the line
+    QByteArray m_out;       // to send, not yet through the line
+    QByteArray m_unwritten; // through the line, not yet taken by the device
+    Line m_inLine;
+    Line m_outLine;
+
+    Fault m_busy;
+    Fault m_garbage;
+    Fault m_badCheck;
+    bool m_silent = false;
+    bool m_singleWire = false;
+    int m_answerDelayMs = 0;
+    bool m_paced = false;
+    int m_vanishAfter = 0;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(VirtualRadio::Steps)
