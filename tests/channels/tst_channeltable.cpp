@@ -242,6 +242,44 @@ private Q_SLOTS:
         QCOMPARE(f.table.cell(3, 1), QStringLiteral("438.50000"));
     }
 
+    // A two-state cell flips by what its word means, in whichever language
+    // it is; any other text becomes the first word. The result is always a
+    // word in force.
+    void toggleFlipsByMeaning_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("flipped");
+        QTest::newRow("high") << 5 << "高功率"
+                              << "低功率";
+        QTest::newRow("English high") << 5 << "High"
+                                      << "低功率";
+        QTest::newRow("English low") << 5 << "Low"
+                                     << "高功率";
+        QTest::newRow("traditional wide") << 6 << "寬帶"
+                                          << "窄带";
+        QTest::newRow("English narrow") << 6 << "Narrow"
+                                        << "宽带";
+        QTest::newRow("English OFF") << 7 << "OFF"
+                                     << "启用";
+        QTest::newRow("traditional ON") << 11 << "啟用"
+                                        << "禁用";
+        QTest::newRow("no word") << 8 << "Hgh"
+                                 << "禁用";
+        QTest::newRow("word of another column") << 6 << "High"
+                                                << "宽带";
+    }
+    void toggleFlipsByMeaning()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, flipped);
+        Fixture f(words());
+        f.table.setCell(column, 2, text);
+        f.table.toggleCell(column, 2);
+        QCOMPARE(f.table.cell(column, 2), flipped);
+    }
+
     void gridModelShowsTextsCentredAndFixedCellsUnselectable()
     {
         Fixture f(words());

@@ -4,6 +4,7 @@
 #include "core/base/BandList.h"
 #include "core/base/LanguageTexts.h"
 #include "core/base/LocaleNumber.h"
+#include "core/channels/ChannelWords.h"
 
 #include <cmath>
 #include <iterator>
@@ -152,13 +153,14 @@ void ChannelTable::toggleCell(int column, int row)
 {
     if (!isTwoStateColumn(column))
         return;
-    const QString text = cell(column, row);
+    using Meaning = ChannelWords::Meaning;
+    const Meaning meaning = ChannelWords::meaning(column, cell(column, row), m_texts);
     if (column == Power)
-        setCell(column, row, text == m_texts.highWord ? m_texts.lowWord : m_texts.highWord);
+        setCell(column, row, meaning == Meaning::High ? m_texts.lowWord : m_texts.highWord);
     else if (column == Bandwidth)
-        setCell(column, row, text == m_texts.wideWord ? m_texts.narrowWord : m_texts.wideWord);
+        setCell(column, row, meaning == Meaning::Wide ? m_texts.narrowWord : m_texts.wideWord);
     else
-        setCell(column, row, text == m_texts.offWord ? m_texts.onWord : m_texts.offWord);
+        setCell(column, row, meaning == Meaning::Off ? m_texts.onWord : m_texts.offWord);
 }
 
 bool ChannelTable::autoAddPress(int stepIndex)

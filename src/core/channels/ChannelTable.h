@@ -78,7 +78,8 @@ public:
     static bool isTwoStateColumn(int column);
     // Flips a two-state cell: HIGH becomes LOW, WIDE becomes NARROW, OFF
     // becomes ON, and any other text (the second word included) becomes
-    // HIGH, WIDE or OFF.
+    // HIGH, WIDE or OFF, in the words in force; a word of another language
+    // flips by its meaning.
     void toggleCell(int column, int row);
 
     // Automatic add. The step is the item index of the Step function setting:

@@ -5,8 +5,8 @@
 #include "core/base/LanguageTexts.h"
 #include "core/base/LocaleNumber.h"
 #include "core/channels/ChannelTable.h"
+#include "core/channels/ChannelWords.h"
 #include "core/channels/ToneList.h"
-#include "core/workspace/LanguageSwitch.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -186,7 +186,7 @@ private:
     {
         if (text.isEmpty())
             return m_texts.offWord;
-        const QString off = LanguageSwitch::channelWord(column, text, m_texts);
+        const QString off = ChannelWords::currentWord(column, text, m_texts);
         if (!off.isEmpty())
             return off;
         // The list's own spelling, whatever the case of a DCS code's letters.
@@ -201,7 +201,7 @@ private:
     {
         if (text.isEmpty())
             return m_texts.*defaultWord(column);
-        const QString current = LanguageSwitch::channelWord(column, text, m_texts);
+        const QString current = ChannelWords::currentWord(column, text, m_texts);
         if (current.isEmpty())
             refuse(m_messages.unknownWord.arg(text, columnName(column)));
         return current;

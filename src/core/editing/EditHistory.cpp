@@ -1,7 +1,6 @@
 #include "core/editing/EditHistory.h"
 
-#include "core/base/LanguageTexts.h"
-#include "core/workspace/LanguageSwitch.h"
+#include "core/channels/ChannelWords.h"
 #include "core/workspace/Workspace.h"
 
 #include <QUndoCommand>
@@ -9,31 +8,14 @@
 namespace
 {
 
-// Words of no language: a cell word compared through them means the same in
-// every interface language.
-const LanguageTexts &neutralWords()
+// Two texts of a cell that say the same: equal, or words of the column with
+// one meaning, in whichever languages.
+bool sameCell(int column, const QString &a, const QString &b)
 {
-    static const LanguageTexts words = [] {
-        LanguageTexts t;
-        t.offWord = QStringLiteral("\x01off");
-        t.onWord = QStringLiteral("\x01on");
-        t.highWord = QStringLiteral("\x01high");
-        t.lowWord = QStringLiteral("\x01low");
-        t.wideWord = QStringLiteral("\x01wide");
-        t.narrowWord = QStringLiteral("\x01narrow");
-        t.companderWord = QStringLiteral("\x01compander");
-        t.scramblerWord = QStringLiteral("\x01scrambler");
-        return t;
-    }();
-    return words;
-}
-
-QString neutralCell(int column, const QString &text)
-{
-    if (column < ChannelTable::RxTone || column == ChannelTable::TxFrequency)
-        return text;
-    const QString word = LanguageSwitch::channelWord(column, text, neutralWords());
-    return word.isEmpty() ? text : word;
+    if (a == b)
+        return true;
+    const ChannelWords::Meaning meaning = ChannelWords::meaning(column, a);
+    return meaning != ChannelWords::Meaning::None && meaning == ChannelWords::meaning(column, b);
 }
 
 // The same configuration, whatever language its words are in: the channels
@@ -45,9 +27,7 @@ bool sameConfiguration(const EditHistory::Snapshot &a, const EditHistory::Snapsh
         return false;
     for (int row = 1; row < ChannelTable::RowCount; ++row) {
         for (int column = 1; column < ChannelTable::ColumnCount; ++column) {
-            const QString &x = a.cells[row][column];
-            const QString &y = b.cells[row][column];
-            if (x != y && neutralCell(column, x) != neutralCell(column, y))
+            if (!sameCell(column, a.cells[row][column], b.cells[row][column]))
                 return false;
         }
     }

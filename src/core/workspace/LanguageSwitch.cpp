@@ -2,11 +2,10 @@
 
 #include "core/base/LanguageTexts.h"
 #include "core/base/StringTable.h"
+#include "core/channels/ChannelWords.h"
 #include "core/workspace/Workspace.h"
 
-#include <array>
 #include <initializer_list>
-#include <vector>
 
 namespace
 {
@@ -170,51 +169,6 @@ void rebuildFunctionLists(FunctionSettings &f, const StringTable &table, const Q
     f.setItems(FS::LongKey2, entriesOr(table, f.items(FS::LongKey2), {89, 88}));
 }
 
-// A word the channel cells hold: the texts' member with the word in force,
-// and its spellings in the three languages' files.
-struct ChannelWord {
-    QString LanguageTexts::*current;
-    std::array<const char16_t *, 3> spellings; // unused places are null
-};
-
-const ChannelWord kOff{&LanguageTexts::offWord, {u"禁用", u"OFF", nullptr}};
-const ChannelWord kOn{&LanguageTexts::onWord, {u"启用", u"ON", u"啟用"}};
-const ChannelWord kHigh{&LanguageTexts::highWord, {u"高功率", u"High", nullptr}};
-const ChannelWord kLow{&LanguageTexts::lowWord, {u"低功率", u"Low", nullptr}};
-const ChannelWord kNarrow{&LanguageTexts::narrowWord, {u"窄带", u"Narrow", u"窄帶"}};
-const ChannelWord kWide{&LanguageTexts::wideWord, {u"宽带", u"Wide", u"寬帶"}};
-const ChannelWord kCompander{&LanguageTexts::companderWord, {u"压扩", u"Comp", u"壓擴"}};
-const ChannelWord kScrambler{&LanguageTexts::scramblerWord, {u"扰频", u"scrambler", u"擾頻"}};
-
-// The words each column may hold; none for the frequency and number columns.
-const std::vector<const ChannelWord *> &wordsOf(int column)
-{
-    static const std::vector<const ChannelWord *> none;
-    static const std::vector<const ChannelWord *> tone{&kOff};
-    static const std::vector<const ChannelWord *> power{&kHigh, &kLow};
-    static const std::vector<const ChannelWord *> bandwidth{&kNarrow, &kWide};
-    static const std::vector<const ChannelWord *> option{&kOff, &kOn};
-    static const std::vector<const ChannelWord *> privacy{&kOff, &kCompander, &kScrambler};
-    switch (column) {
-    case ChannelTable::RxTone:
-    case ChannelTable::TxTone:
-        return tone;
-    case ChannelTable::Power:
-        return power;
-    case ChannelTable::Bandwidth:
-        return bandwidth;
-    case ChannelTable::Option7:
-    case ChannelTable::Option8:
-    case ChannelTable::Option9:
-    case ChannelTable::Option11:
-        return option;
-    case ChannelTable::Privacy:
-        return privacy;
-    default:
-        return none;
-    }
-}
-
 } // namespace
 
 namespace LanguageSwitch
@@ -254,32 +208,12 @@ void apply(const StringTable &table, Workspace &workspace)
 
 QString channelWord(int column, const QString &text, const LanguageTexts &texts)
 {
-    const std::vector<const ChannelWord *> &words = wordsOf(column);
-    for (const ChannelWord *word : words) {
-        for (const char16_t *spelling : word->spellings) {
-            if (spelling && text == QStringView(spelling))
-                return texts.*(word->current);
-        }
-    }
-    // A word of the texts in force that no language file spells the same
-    // way (a language file of the user's own) is recognised as itself.
-    for (const ChannelWord *word : words) {
-        const QString &current = texts.*(word->current);
-        if (!current.isEmpty() && text == current)
-            return current;
-    }
-    return QString();
+    return ChannelWords::currentWord(column, text, texts);
 }
 
 void rewriteChannelWords(ChannelTable &table, const LanguageTexts &texts)
 {
-    for (int row = 1; row <= table.channelCount(); ++row) {
-        for (int column = ChannelTable::RxTone; column < ChannelTable::ColumnCount; ++column) {
-            const QString word = channelWord(column, table.cell(column, row), texts);
-            if (!word.isEmpty())
-                table.setCell(column, row, word);
-        }
-    }
+    ChannelWords::rewriteRows(table, texts, 1, table.channelCount());
 }
 
 } // namespace LanguageSwitch
