@@ -7,6 +7,7 @@
 
 #include "support/CellTokens.h"
 #include "support/ProtocolTexts.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -183,6 +184,8 @@ const QString WriteRecord2 = QStringLiteral("46212500FFFFFFFF"
                                             "FFF0FFF4FFFD36FD");
 const QStringList WriteRow3 = {"467.12500", "D023N", "462.12500", "D754I", "HIGH", "WIDE",
                                "ON",        "ON",    "ON",        "SCR",   "OFF"};
+const QString WriteRecord3 = QStringLiteral("4671250046212500"
+                                            "02F26BFEFFFEEBFD");
 
 const QDateTime WriteTime(QDate(2024, 5, 6), QTime(7, 8, 9));
 
@@ -749,24 +752,71 @@ private Q_SLOTS:
             QCOMPARE(rig.radio.image().block(quint16(address)), before.block(quint16(address)));
     }
 
+    // A cell the radio cannot take, a bad frequency or a text that is no
+    // word of its column in any language, stops the write before anything
+    // is sent.
+    void writeRefusedByValidation_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bad frequency") << int(CT::RxFrequency) << "46.125";
+        QTest::newRow("misspelt power") << int(CT::Power) << "Hgh";
+        QTest::newRow("empty bandwidth") << int(CT::Bandwidth) << "";
+    }
     void writeRefusedByValidation()
     {
+        QFETCH(int, column);
+        QFETCH(QString, text);
         Rig rig;
         QVERIFY(rig.radio.start());
         fillWorkspaceForWrite(rig.ws);
-        rig.ws.channels().setCell(CT::RxFrequency, 2, QStringLiteral("46.125"));
+        rig.ws.channels().setCell(column, 2, text);
+        const QByteArray image = rig.radio.image().bytes();
         // A port left open by an earlier exchange is not touched either.
         QVERIFY(rig.link.open(rig.radio.devicePath()));
 
         QCOMPARE(rig.run(Direction::Write), Result::Refused);
-        QVERIFY(!rig.exchange.problems().isEmpty());
+        QCOMPARE(rig.exchange.problems().size(), 1);
         QCOMPARE(rig.exchange.problems().first().row, 2);
+        QCOMPARE(rig.exchange.problems().first().column, column);
         QVERIFY2(rig.exchange.failureText().contains(QStringLiteral("channel 2")),
                  qPrintable(rig.exchange.failureText()));
         QVERIFY(rig.link.isOpen());
         QTest::qWait(50);
         QCOMPARE(rig.radio.commands().size(), 0);
+        QCOMPARE(rig.radio.image().bytes(), image);
         QCOMPARE(rig.exchange.progressMaximum(), 0);
+    }
+
+    // Channels worded in one language, written under another language's
+    // texts, reach the radio as what their words mean.
+    void wordsOfAnotherLanguageReachTheRadio_data()
+    {
+        QTest::addColumn<int>("interface"); // 0: the built-in simplified Chinese texts
+        QTest::addColumn<int>("wording");   // the language the cells are worded in
+        QTest::newRow("English words, Chinese texts") << 0 << 2;
+        QTest::newRow("Chinese words, English texts") << 2 << 1;
+    }
+    void wordsOfAnotherLanguageReachTheRadio()
+    {
+        QFETCH(int, interface);
+        QFETCH(int, wording);
+        Rig rig;
+        QVERIFY(rig.radio.start());
+        if (interface)
+            QVERIFY(TestSupport::applyLanguage(rig.ws, interface));
+        fillWorkspaceForWrite(rig.ws);
+        CellTokens::setRowIn(rig.ws, 1, WriteRow1, wording);
+        CellTokens::setRowIn(rig.ws, 2, WriteRow2, wording);
+        CellTokens::setRowIn(rig.ws, 3, WriteRow3, wording);
+        QCOMPARE(rig.ws.channels().cell(CT::Power, 1),
+                 CellTokens::spelling(QStringLiteral("HIGH"), wording));
+        QVERIFY(rig.ws.channels().cell(CT::Power, 1) != rig.ws.texts().highWord);
+
+        QCOMPARE(rig.run(Direction::Write), Result::Success);
+        QCOMPARE(blockHex(rig.radio, MemoryMap::channelAddress(1)), WriteRecord1);
+        QCOMPARE(blockHex(rig.radio, MemoryMap::channelAddress(2)), WriteRecord2);
+        QCOMPARE(blockHex(rig.radio, MemoryMap::channelAddress(3)), WriteRecord3);
     }
 
     void portError()

@@ -3,8 +3,10 @@
 #include "core/workspace/Workspace.h"
 
 #include "support/CellTokens.h"
+#include "support/TestSupport.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QTest>
 
@@ -64,6 +66,52 @@ QStringList summary(const QList<Problem> &problems)
 QString reason(Problem::Reason reason)
 {
     return QString::number(int(reason));
+}
+
+// The record a channel of tokens means, put together from the record's
+// layout: the frequencies' digits, the tone codes, FFF, then byte 14 low
+// (1: column 7 OFF, 2: column 11 OFF), byte 15 high (1: column 8 OFF, 4:
+// wide, 8: high power, 2 always), byte 15 low (privacy E off, A scrambler,
+// 6 compander, plus 1 for column 9 ON) and the order of the frequencies.
+// Only the tones used here have codes.
+QString meantRecord(const QStringList &t)
+{
+    const QHash<QString, QString> codes = {{"OFF", "FFF0"}, {"67.0", "02F1"}, {"D023N", "02F2"}};
+    const auto frequency = [](QString text) { return text.remove(QLatin1Char('.')); };
+    const auto transmitCode = [&](const QString &tone) {
+        QString code = codes.value(tone);
+        code[3] = QChar(code.at(3).unicode() + 4);
+        return code;
+    };
+    const auto is = [&](int column, const char *token) { return t.at(column - 1) == token; };
+    const int options = 0xC + (is(CT::Option7, "OFF") ? 1 : 0) + (is(CT::Option11, "OFF") ? 2 : 0);
+    const int flags = 0x2 + (is(CT::Option8, "OFF") ? 1 : 0) + (is(CT::Bandwidth, "WIDE") ? 4 : 0) +
+                      (is(CT::Power, "HIGH") ? 8 : 0);
+    const int privacy = (is(CT::Privacy, "OFF")   ? 0xE
+                         : is(CT::Privacy, "SCR") ? 0xA
+                                                  : 0x6) +
+                        (is(CT::Option9, "ON") ? 1 : 0);
+    const QString rx = t.at(CT::RxFrequency - 1);
+    const QString tx = t.at(CT::TxFrequency - 1);
+    return frequency(rx) + frequency(tx) + codes.value(t.at(CT::RxTone - 1)) +
+           transmitCode(t.at(CT::TxTone - 1)) + QStringLiteral("FFF") +
+           QString::asprintf("%X%X%X", options, flags, privacy) +
+           (rx == tx  ? "FC"
+            : rx > tx ? "FD"
+                      : "FE");
+}
+
+// Words of a language file of the user's own, which no shipped file spells.
+void useOwnWords(LanguageTexts &w)
+{
+    w.offWord = QStringLiteral("AUS");
+    w.onWord = QStringLiteral("EIN");
+    w.highWord = QStringLiteral("Hoch");
+    w.lowWord = QStringLiteral("Niedrig");
+    w.wideWord = QStringLiteral("Breit");
+    w.narrowWord = QStringLiteral("Schmal");
+    w.companderWord = QStringLiteral("Kompander");
+    w.scramblerWord = QStringLiteral("Verwürfler");
 }
 
 } // namespace
@@ -348,7 +396,8 @@ private Q_SLOTS:
     }
 
     // Byte 15 low: b + 14 for the OFF word, + 10 for the SCRAMBLER word, + 6
-    // for the COMPANDER word, + 2 for any other text; b = 1 for column 9 ON.
+    // for the COMPANDER word; b = 1 for column 9 ON. Any other text is
+    // refused (see validateCells).
     void privacyDigit_data()
     {
         QTest::addColumn<QString>("option9");
@@ -362,10 +411,6 @@ private Q_SLOTS:
                                        << "SCR" << QChar('b');
         QTest::newRow("OFF, compander") << "OFF"
                                         << "COMP" << QChar('6');
-        QTest::newRow("other texts") << "on"
-                                     << "other" << QChar('2');
-        QTest::newRow("ON, other text") << "ON"
-                                        << "" << QChar('3');
     }
     void privacyDigit()
     {
@@ -378,6 +423,79 @@ private Q_SLOTS:
         cells[CT::Privacy - 1] = privacy;
         setRow(ws, 1, cells);
         QCOMPARE(MemoryMap::encodeChannel(ws, 1).at(29), digit);
+    }
+
+    // Each word of each language file, in every column that takes it, means
+    // the same bits under every interface language, and under a user's own
+    // language whose words it also takes. The rest of the channel holds the
+    // opposite words, in the interface language.
+    void wordsOfEveryLanguageEncodeByMeaning_data()
+    {
+        QTest::addColumn<int>("interface"); // 1 to 3 a shipped language, 4 the user's own
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("text");
+        const struct {
+            const char *token;
+            QList<int> columns;
+        } words[] = {
+            {"OFF",
+             {CT::RxTone, CT::TxTone, CT::Option7, CT::Option8, CT::Option9, CT::Privacy,
+              CT::Option11}},
+            {"ON", {CT::Option7, CT::Option8, CT::Option9, CT::Option11}},
+            {"HIGH", {CT::Power}},
+            {"LOW", {CT::Power}},
+            {"WIDE", {CT::Bandwidth}},
+            {"NARROW", {CT::Bandwidth}},
+            {"COMP", {CT::Privacy}},
+            {"SCR", {CT::Privacy}},
+        };
+        const char *const names[] = {"", "simplified Chinese", "English", "traditional Chinese",
+                                     "own words"};
+        for (int interface = 1; interface <= 4; ++interface) {
+            for (const auto &[token, columns] : words) {
+                for (int column : columns) {
+                    for (int language = 1; language <= 3; ++language) {
+                        const QString text = CellTokens::spelling(token, language);
+                        QTest::addRow("%s %s in column %d, %s texts", names[language], token,
+                                      column, names[interface])
+                            << interface << column << QString::fromLatin1(token) << text;
+                    }
+                    if (interface == 4) {
+                        LanguageTexts own;
+                        useOwnWords(own);
+                        Workspace ws;
+                        ws.texts() = own;
+                        QTest::addRow("own %s in column %d", token, column)
+                            << interface << column << QString::fromLatin1(token) << word(ws, token);
+                    }
+                }
+            }
+        }
+    }
+    void wordsOfEveryLanguageEncodeByMeaning()
+    {
+        QFETCH(int, interface);
+        QFETCH(int, column);
+        QFETCH(QString, token);
+        QFETCH(QString, text);
+        Workspace ws;
+        if (interface == 4)
+            useOwnWords(ws.texts());
+        else
+            QVERIFY(TestSupport::applyLanguage(ws, interface));
+        const bool second = token == "OFF" || token == "LOW" || token == "NARROW";
+        QStringList tokens =
+            second ? QStringList{"462.12500", "67.0", "467.12500", "D023N", "HIGH", "WIDE",
+                                 "ON",        "ON",   "ON",        "COMP",  "ON"}
+                   : QStringList{"462.12500", "67.0", "467.12500", "D023N", "LOW", "NARROW",
+                                 "OFF",       "OFF",  "OFF",       "OFF",   "OFF"};
+        setRow(ws, 1, tokens);
+        ws.channels().setCell(column, 1, text);
+        tokens[column - 1] = token;
+
+        QCOMPARE(summary(MemoryMap::validate(ws)), QStringList());
+        QCOMPARE(MemoryMap::encodeChannel(ws, 1).toUpper(), meantRecord(tokens));
     }
 
     // A record read with column 9 ON and privacy bits 0 writes back as F.
@@ -453,6 +571,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("problems");
         const QString badFrequency = reason(Problem::BadFrequency);
         const QString unknownTone = reason(Problem::UnknownTone);
+        const QString unknownWord = reason(Problem::UnknownWord);
         QTest::newRow("complete channels") << 1 << 1 << "462.12500" << QStringList();
         QTest::newRow("too few decimals")
             << 2 << 1 << "462.125" << QStringList{"2/1/" + badFrequency};
@@ -469,8 +588,17 @@ private Q_SLOTS:
             << 2 << 3 << "46.212500" << QStringList{"2/3/" + badFrequency};
         QTest::newRow("empty transmit frequency") << 2 << 3 << "" << QStringList();
         QTest::newRow("tone off the list") << 2 << 2 << "67.5" << QStringList{"2/2/" + unknownTone};
-        QTest::newRow("another language's OFF word")
-            << 2 << 4 << "OFF" << QStringList{"2/4/" + unknownTone};
+        QTest::newRow("another language's OFF word") << 2 << 4 << "OFF" << QStringList();
+        QTest::newRow("blank tone") << 2 << 2 << " " << QStringList();
+        QTest::newRow("misspelt power") << 3 << 5 << "Hgh" << QStringList{"3/5/" + unknownWord};
+        QTest::newRow("lower-case ON") << 2 << 9 << "on" << QStringList{"2/9/" + unknownWord};
+        QTest::newRow("empty privacy") << 2 << 10 << "" << QStringList{"2/10/" + unknownWord};
+        QTest::newRow("word of another column")
+            << 2 << 7 << QString::fromUtf8("宽带") << QStringList{"2/7/" + unknownWord};
+        QTest::newRow("ON as privacy") << 2 << 10 << "ON" << QStringList{"2/10/" + unknownWord};
+        QTest::newRow("power word as tone")
+            << 2 << 4 << "High" << QStringList{"2/4/" + unknownTone};
+        QTest::newRow("unknown word of an unused row") << 5 << 5 << "Hgh" << QStringList();
         QTest::newRow("unused row") << 5 << 2 << "garbage" << QStringList();
         QTest::newRow("row beyond the channel count") << 16 << 1 << "garbage" << QStringList();
     }
@@ -532,6 +660,15 @@ private Q_SLOTS:
         ws.channels().setCell(CT::RxTone, 1, QStringLiteral("67.0"));
         ws.channels().setCell(CT::RxFrequency, 1, QStringLiteral("462.125"));
         QVERIFY_THROWS_EXCEPTION(AppError, MemoryMap::encodeChannel(ws, 1));
+        ws.channels().setCell(CT::RxFrequency, 1, QStringLiteral("462.12500"));
+        ws.channels().setCell(CT::Power, 1, QStringLiteral("Hgh"));
+        try {
+            MemoryMap::encodeChannel(ws, 1);
+            QFAIL("a word of no language was encoded");
+        } catch (const AppError &error) {
+            QCOMPARE(error.message(), QStringLiteral("channel 1, column 5: 'Hgh' is not a word "
+                                                     "of this column in any interface language"));
+        }
 
         ws.functions().setIndex(FS::TOT, -1);
         QVERIFY_THROWS_EXCEPTION(AppError, MemoryMap::encodeFunctionBlock1(ws));

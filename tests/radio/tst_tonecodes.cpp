@@ -125,7 +125,6 @@ private Q_SLOTS:
     void textWithoutCode_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("OFF word of another language") << "OFF";
         QTest::newRow("lower-case DCS") << "d023n";
         QTest::newRow("lower-case polarity") << "D023n";
         QTest::newRow("whole part of a tone, other decimal") << "67.5";
@@ -134,6 +133,8 @@ private Q_SLOTS:
         QTest::newRow("no number") << "abc";
         QTest::newRow("CTCSS without decimal") << "67";
         QTest::newRow("off word inside other text") << off + "x";
+        QTest::newRow("lower-case English OFF") << "off";
+        QTest::newRow("another word of a language file") << "ON";
     }
     void textWithoutCode()
     {
@@ -143,14 +144,30 @@ private Q_SLOTS:
         QVERIFY(!ToneCodes::hasCode(text, off));
     }
 
-    void otherLanguagesOffWordIsNone()
+    // The OFF word of every language, and the given one of a user's own
+    // language, is no tone whatever OFF word is in force; a decode gives
+    // the word in force.
+    void offWordOfEveryLanguageIsNone_data()
     {
-        QCOMPARE(ToneCodes::writeRxcode(QStringLiteral("OFF"), QStringLiteral("OFF")),
-                 ToneCodes::noneReceiveCode());
-        QCOMPARE(ToneCodes::writeTxcode(QStringLiteral("OFF"), QStringLiteral("OFF")),
-                 ToneCodes::noneTransmitCode());
-        QCOMPARE(ToneCodes::sendCTC(QStringLiteral("FFF0"), QStringLiteral("OFF"), off),
-                 QStringLiteral("OFF"));
+        QTest::addColumn<QString>("offWord");
+        QTest::addColumn<QString>("text");
+        const QStringList inForce = {off, QStringLiteral("OFF"), QStringLiteral("AUS")};
+        for (const QString &offWord : inForce) {
+            for (const QString &text : {off, QStringLiteral("OFF"), QStringLiteral(" OFF\t")}) {
+                QTest::addRow("%s under %s", qPrintable(text), qPrintable(offWord))
+                    << offWord << text;
+            }
+        }
+        QTest::newRow("own word") << QStringLiteral("AUS") << QStringLiteral("AUS");
+    }
+    void offWordOfEveryLanguageIsNone()
+    {
+        QFETCH(QString, offWord);
+        QFETCH(QString, text);
+        QCOMPARE(ToneCodes::writeRxcode(text, offWord), ToneCodes::noneReceiveCode());
+        QCOMPARE(ToneCodes::writeTxcode(text, offWord), ToneCodes::noneTransmitCode());
+        QCOMPARE(ToneCodes::sendCTC(QStringLiteral("FFF0"), offWord, QStringLiteral("67.0")),
+                 offWord);
     }
 
     // Each entry of the tone list is coded with the index of its position

@@ -41,4 +41,38 @@ QStringList rowCells(const Workspace &ws, int row)
     return cells;
 }
 
+QString spelling(const QString &token, int language)
+{
+    // Each token, then its word in the files of languages 1, 2 and 3.
+    static const QHash<QString, QStringList> files = [] {
+        QHash<QString, QStringList> words;
+        for (const char *line :
+             {"OFF 禁用 OFF 禁用", "ON 启用 ON 啟用", "HIGH 高功率 High 高功率",
+              "LOW 低功率 Low 低功率", "WIDE 宽带 Wide 寬帶", "NARROW 窄带 Narrow 窄帶",
+              "COMP 压扩 Comp 壓擴", "SCR 扰频 scrambler 擾頻"}) {
+            const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(' '));
+            words.insert(fields.first(), fields.mid(1));
+        }
+        return words;
+    }();
+    const auto found = files.constFind(token);
+    if (language < 1 || language > 3 || found == files.cend())
+        return token;
+    return found->at(language - 1);
+}
+
+QStringList spellings(const QStringList &tokens, int language)
+{
+    QStringList texts;
+    for (const QString &token : tokens)
+        texts << spelling(token, language);
+    return texts;
+}
+
+void setRowIn(Workspace &ws, int row, const QStringList &tokens, int language)
+{
+    for (int column = 1; column < ChannelTable::ColumnCount; ++column)
+        ws.channels().setCell(column, row, spelling(tokens.value(column - 1), language));
+}
+
 } // namespace CellTokens

@@ -19,4 +19,13 @@ void setRow(Workspace &ws, int row, const QStringList &tokens);
 // Columns 1 to 11 of the row as they stand.
 QStringList rowCells(const Workspace &ws, int row);
 
+// The word a shipped language file spells for a token, typed from the
+// files' tables (1 simplified Chinese, 2 English, 3 traditional Chinese);
+// any other text as it stands. Language 0 gives the token itself.
+QString spelling(const QString &token, int language);
+QStringList spellings(const QStringList &tokens, int language);
+// Columns 1 to 11 of the row from the tokens in the language's words,
+// whatever the workspace's words are.
+void setRowIn(Workspace &ws, int row, const QStringList &tokens, int language);
+
 } // namespace CellTokens

@@ -1,5 +1,9 @@
 #include "support/TestSupport.h"
 
+#include "core/base/StringTable.h"
+#include "core/workspace/LanguageSwitch.h"
+#include "core/workspace/Workspace.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -24,6 +28,17 @@ QString dataPath(const QString &name)
 QString languageDir()
 {
     return QDir::cleanPath(QStringLiteral(KT_TEST_DATA_DIR "/../../lang"));
+}
+
+bool applyLanguage(Workspace &workspace, int language)
+{
+    const std::optional<StringTable> table = StringTable::load(
+        StringTable::find(LanguageSwitch::startupBaseName(language), {languageDir()}));
+    if (!table)
+        return false;
+    workspace.setLanguageNumber(language);
+    LanguageSwitch::apply(*table, workspace);
+    return true;
 }
 
 int failureEntryArguments(int entry)

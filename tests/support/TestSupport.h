@@ -5,6 +5,7 @@
 #include <functional>
 
 class QWidget;
+class Workspace;
 
 // Helpers shared by the test programs.
 namespace TestSupport
@@ -15,6 +16,11 @@ QString dataPath(const QString &name);
 
 // The folder of the interface language files in the source tree.
 QString languageDir();
+
+// Applies the shipped file of an interface language (1 simplified Chinese,
+// 2 English, 3 traditional Chinese) to the workspace, as the language menu
+// does; false when the file cannot be read.
+bool applyLanguage(Workspace &workspace, int language);
 
 // How many values (%1, %2) the text of an exchange-failure entry of the
 // language files (1010 to 1029) takes.

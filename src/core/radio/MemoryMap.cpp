@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/LocaleNumber.h"
+#include "core/channels/ChannelWords.h"
 #include "core/radio/ToneCodes.h"
 #include "core/workspace/Workspace.h"
 
@@ -13,6 +14,7 @@ namespace
 
 using FS = FunctionSettings;
 using CellProblem = MemoryMap::CellProblem;
+using Meaning = ChannelWords::Meaning;
 
 constexpr int kChannelAddressOffset = 24; // channel n lies at (n + 24) x 16
 constexpr int kNameLength = 7;            // administrator name bytes 9 to 15
@@ -142,7 +144,7 @@ QList<CellProblem> channelProblems(const Workspace &workspace, int row)
         problem.text = table.cell(column, row);
         problems.append(problem);
     };
-    const QString offWord = workspace.texts().offWord;
+    const LanguageTexts &texts = workspace.texts();
     for (int column = ChannelTable::RxFrequency; column <= ChannelTable::TxTone; ++column) {
         const QString text = table.cell(column, row);
         const bool frequency =
@@ -150,8 +152,14 @@ QList<CellProblem> channelProblems(const Workspace &workspace, int row)
         if (frequency && !isFrequencyText(text) &&
             !(column == ChannelTable::TxFrequency && text.isEmpty()))
             report(column, CellProblem::BadFrequency);
-        if (!frequency && !ToneCodes::hasCode(text, offWord))
+        if (!frequency && !ToneCodes::hasCode(text, texts.offWord))
             report(column, CellProblem::UnknownTone);
+    }
+    // A word cell is never written as the other state: a text that is no
+    // word of its column (a typing error, an empty cell) stops the write.
+    for (int column = ChannelTable::Power; column < ChannelTable::ColumnCount; ++column) {
+        if (ChannelWords::meaning(column, table.cell(column, row), texts) == Meaning::None)
+            report(column, CellProblem::UnknownWord);
     }
     return problems;
 }
@@ -388,18 +396,20 @@ QString encodeChannel(const Workspace &workspace, int row)
     record += ToneCodes::writeTxcode(cell(ChannelTable::TxTone), words.offWord);
     record += QStringLiteral("FFF");
 
-    const auto isOff = [&](int column) { return cell(column) == words.offWord; };
-    record += hexDigit(12 + (isOff(ChannelTable::Option7) ? 1 : 0) +
-                       (isOff(ChannelTable::Option11) ? 2 : 0));
-    record += hexDigit(2 + (isOff(ChannelTable::Option8) ? 1 : 0) +
-                       (cell(ChannelTable::Bandwidth) == words.wideWord ? 4 : 0) +
-                       (cell(ChannelTable::Power) == words.highWord ? 8 : 0));
-    const QString privacy = cell(ChannelTable::Privacy);
-    const int privacyBits = privacy == words.offWord         ? 14
-                            : privacy == words.scramblerWord ? 10
-                            : privacy == words.companderWord ? 6
-                                                             : 2;
-    record += hexDigit(privacyBits + (cell(ChannelTable::Option9) == words.onWord ? 1 : 0));
+    // Each word cell by its meaning, whichever language spells it; the
+    // checks above leave no cell without one.
+    const auto is = [&](int column, Meaning meaning) {
+        return ChannelWords::meaning(column, cell(column), words) == meaning;
+    };
+    record += hexDigit(12 + (is(ChannelTable::Option7, Meaning::Off) ? 1 : 0) +
+                       (is(ChannelTable::Option11, Meaning::Off) ? 2 : 0));
+    record += hexDigit(2 + (is(ChannelTable::Option8, Meaning::Off) ? 1 : 0) +
+                       (is(ChannelTable::Bandwidth, Meaning::Wide) ? 4 : 0) +
+                       (is(ChannelTable::Power, Meaning::High) ? 8 : 0));
+    const int privacyBits = is(ChannelTable::Privacy, Meaning::Off)         ? 14
+                            : is(ChannelTable::Privacy, Meaning::Scrambler) ? 10
+                                                                            : 6;
+    record += hexDigit(privacyBits + (is(ChannelTable::Option9, Meaning::On) ? 1 : 0));
 
     // How the receive frequency relates to the transmit frequency, compared
     // as texts; an empty transmit frequency sorts first.
@@ -513,6 +523,9 @@ QString CellProblem::describe() const
         return QStringLiteral("%1: '%2' is not a frequency of the form ddd.ddddd").arg(where, text);
     case UnknownTone:
         return QStringLiteral("%1: '%2' is not a tone of the tone list").arg(where, text);
+    case UnknownWord:
+        return QStringLiteral("%1: '%2' is not a word of this column in any interface language")
+            .arg(where, text);
     case NoSelection:
         return QStringLiteral("setting '%1' has no item selected").arg(setting);
     case SettingOutOfRange:

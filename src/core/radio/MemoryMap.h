@@ -101,6 +101,7 @@ struct CellProblem {
     enum Reason {
         BadFrequency,      // a frequency cell of a channel in use not of the form ddd.ddddd
         UnknownTone,       // a tone cell of a channel in use whose text is not in the tone list
+        UnknownWord,       // a word cell of a channel in use with no word of its column
         NoSelection,       // a list setting the blocks carry with no item selected
         SettingOutOfRange, // a list setting whose index its field cannot hold
         NameNotAscii,      // the administrator name holds a character beyond 7-bit ASCII

@@ -1,5 +1,6 @@
 #include "core/radio/ToneCodes.h"
 
+#include "core/channels/ChannelWords.h"
 #include "core/channels/ToneList.h"
 
 namespace
@@ -70,7 +71,7 @@ QString toneCode(const QString &text, int kindOffset)
 QString writeCode(const QString &toneText, const QString &offWord, int kindOffset)
 {
     const QString text = trimmedBlanksAndControls(toneText);
-    if (text.isEmpty() || text == offWord)
+    if (ChannelWords::isNoTone(text, offWord))
         return QString::asprintf("%02X%02X", 0xFF, kNoneKind + kindOffset);
     // Only entries of the tone list have a code: the lookups alone would also
     // take "67.5" for "67.0", writing a tone other than the one shown.

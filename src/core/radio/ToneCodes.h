@@ -38,11 +38,12 @@ QString CAL_ctc(int wholeHertz);
 QString CAL_dcs(int code);
 
 // The receive and transmit code of a tone cell's text. Blanks and control
-// characters around the text are ignored; an empty text and the OFF word give
-// the code of no tone. A text that is not an entry of the tone list has no
-// code and gives the empty string: such a text would otherwise be written as
-// a different tone (or as a malformed record), so the write refuses it
-// beforehand (see hasCode).
+// characters around the text are ignored; an empty text, the given OFF word
+// and the OFF word of any of the three languages give the code of no tone.
+// A text that is not an entry of the tone list has no code and gives the
+// empty string: such a text would otherwise be written as a different tone
+// (or as a malformed record), so the write refuses it beforehand (see
+// hasCode).
 QString writeRxcode(const QString &toneText, const QString &offWord);
 QString writeTxcode(const QString &toneText, const QString &offWord);
 
