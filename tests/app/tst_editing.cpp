@@ -1,14 +1,17 @@
 #include "core/editing/EditHistory.h"
+#include "core/files/ChannelFile.h"
 #include "gui/ChannelGrid.h"
 #include "gui/Program.h"
 #include "gui/TMainForm.h"
 #include "gui/Tchannel.h"
+#include "support/CellTokens.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -312,6 +315,46 @@ private Q_SLOTS:
         QCOMPARE(s.row(1), kUnused);
         QCOMPARE(QGuiApplication::clipboard()->text().split(u'\n')[1].split(u'\t')[1],
                  QStringLiteral("440.00000"));
+    }
+
+    // A file and a paste worded in Chinese come in in the English words of
+    // the program: a click flips a word as it shows, the voice privacy list
+    // shows the cell's word, and undo takes back the click, then the Open.
+    void wordsOfAnotherLanguageComeInTheWordsInForce()
+    {
+        Started s;
+        QVERIFY(s.ready());
+        const QStringList tokens = {"440.00000", "OFF", "440.00000", "67.0", "HIGH", "NARROW",
+                                    "OFF",       "ON",  "ON",        "SCR",  "OFF"};
+        Workspace chinese;
+        chinese.bands().add(QStringLiteral("400-470MHz"));
+        chinese.bands().setCurrentIndex(0);
+        chinese.channels().labelRows();
+        CellTokens::setRowIn(chinese, 3, tokens, 1);
+        const QString file = s.dir.filePath(QStringLiteral("chinese.q42"));
+        ChannelFile::save(chinese, file);
+        const QStringList english = CellTokens::spellings(tokens, 2);
+
+        onNextModal([&](QWidget *modal) { typeFileName(modal, file); });
+        s.action("FileOpenItem")->trigger();
+        QCOMPARE(s.row(3), english);
+        s.click(5, 3);
+        QCOMPARE(s.table().cell(5, 3), QStringLiteral("Low"));
+        s.click(10, 3);
+        auto *privacy = s.program->channel()->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+        QVERIFY(privacy && privacy->isVisible());
+        QCOMPARE(privacy->currentText(), QStringLiteral("scrambler"));
+        QVERIFY(s.backToGrid());
+        Started::key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.row(3), english);
+        Started::key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.row(3), kUnused);
+
+        QGuiApplication::clipboard()->setText(
+            CellTokens::spellings(tokens, 3).join(QLatin1Char('\t')) + QLatin1Char('\n'));
+        s.click(0, 3);
+        Started::key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(s.row(3), english);
     }
 
     // Rows from a spreadsheet are checked as typed ones; one bad row refuses

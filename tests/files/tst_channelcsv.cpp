@@ -243,18 +243,31 @@ private Q_SLOTS:
                             "5.00,,High,,,,,\r\n"));
     }
 
-    // A file saved in another language holds its words: they say the same.
+    // A file saved in another language holds its words: they say the same,
+    // under every interface language.
+    void exportReadsTheWordsOfAnyLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("simplified Chinese texts") << 1;
+        QTest::newRow("English texts") << 2;
+        QTest::newRow("traditional Chinese texts") << 3;
+    }
     void exportReadsTheWordsOfAnyLanguage()
     {
+        QFETCH(int, language);
         Workspace ws;
         startUp(ws, 1);
+        QVERIFY(TestSupport::applyLanguage(ws, language));
         setCells(ws, 1, {"440.00000", "OFF", "440.00000", "OFF", "High", "Narrow", "OFF"});
         setCells(ws, 2, {"440.00000", "禁用", "440.00000", "禁用", "低功率", "寬帶", "啟用"});
+        setCells(ws, 3, {"440.00000", "67.0", "440.00000", "禁用", "高功率", "窄带", "禁用"});
         const QList<QByteArray> lines = ChannelCsv::encode(ws).split('\n');
         QCOMPARE(lines.at(1), QByteArray("1,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,"
                                          "NFM,5.00,S,High,,,,,\r"));
         QCOMPARE(lines.at(2), QByteArray("2,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,"
                                          "FM,5.00,,Low,,,,,\r"));
+        QCOMPARE(lines.at(3), QByteArray("3,,440.000000,,0.000000,Cross,88.5,67.0,023,NN,023,"
+                                         "->Tone,NFM,5.00,S,High,,,,,\r"));
     }
 
     // A cell the list cannot say stops the export, naming each one; the file
@@ -265,13 +278,18 @@ private Q_SLOTS:
         startUp(ws);
         setCells(ws, 3, {"440.00000", "88.4", "440.00000", "OFF", "High", "Wide", "ON"});
         setCells(ws, 4, {"440.00000", "OFF", "44O.00000", "D023X", "High", "Wide", "ON"});
+        setCells(ws, 5, {"440.00000", "OFF", "440.00000", "OFF", "Hgh", "", "on"});
         const QString path = m_dir.filePath(QStringLiteral("kept.csv"));
         QVERIFY(TestSupport::writeFile(path, "kept"));
         QCOMPARE(errorOf([&] { ChannelCsv::save(ws, path); }),
                  QStringLiteral("Cannot export the channels: channel 3: receive tone '88.4' is not "
                                 "in the tone list; channel 4: transmit frequency '44O.00000' is "
                                 "not a frequency in MHz; channel 4: transmit tone 'D023X' is not "
-                                "in the tone list"));
+                                "in the tone list; channel 5: power 'Hgh' is not a word of this "
+                                "column in any interface language; channel 5: bandwidth '' is "
+                                "not a word of this column in any interface language; channel 5: "
+                                "scan add 'on' is not a word of this column in any interface "
+                                "language"));
         QCOMPARE(TestSupport::readFile(path), QByteArray("kept"));
     }
 

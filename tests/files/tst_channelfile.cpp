@@ -1,8 +1,7 @@
 #include "core/base/AppError.h"
-#include "core/base/StringTable.h"
 #include "core/files/ChannelFile.h"
-#include "core/workspace/LanguageSwitch.h"
 #include "core/workspace/Workspace.h"
+#include "support/CellTokens.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -147,6 +146,29 @@ void disturb(Workspace &ws, const QList<int> &rows = {1, 16})
     }
 }
 
+QByteArray gbk(const QString &text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
+}
+
+// full.q42 as a save after opening it writes it: channel 16's traditional
+// Chinese words (GBK's own codes beyond GB2312) in the simplified words of
+// the texts in force; everything else the very bytes that were read.
+QByteArray fullAfterOpen()
+{
+    QByteArray bytes = fixture("full.q42");
+    const std::pair<const char *, const char *> words[] = {
+        {"寬帶", "宽带"}, {"啟用", "启用"}, {"壓擴", "压扩"}};
+    for (const auto &[traditional, simplified] : words) {
+        const QByteArray from = gbk(QString::fromUtf8(traditional));
+        if (!bytes.contains(from))
+            qFatal("full.q42 lacks %s", traditional);
+        bytes.replace(from, gbk(QString::fromUtf8(simplified)));
+    }
+    return bytes;
+}
+
 QString tooLarge()
 {
     return QStringLiteral("The channel file is larger than 1 MiB, far more than its 42 lines "
@@ -238,10 +260,11 @@ private Q_SLOTS:
         QVERIFY(f.isEnabled(FS::LongKey0)); // no short-press rule on loading
         QCOMPARE(f.keyTimePosition(), 20);
         QCOMPARE(f.keyTimeText(), QStringLiteral("2"));
+        // Words of another language in the words in force; a text that is
+        // no word as it stands.
         QCOMPARE(channels(ws).at(15),
-                 QStringLiteral("16|173.99375|254.1||禁用|高功率|寬帶|啟用|禁用|啟用|壓擴|東"));
-        // Saving writes back the very bytes that were read.
-        QCOMPARE(ChannelFile::encode(ws).split('\n'), fixture("full.q42").split('\n'));
+                 QStringLiteral("16|173.99375|254.1||禁用|高功率|宽带|启用|禁用|启用|压扩|東"));
+        QCOMPARE(ChannelFile::encode(ws).split('\n'), fullAfterOpen().split('\n'));
     }
 
     void saveThenOpenRestoresEverything()
@@ -291,36 +314,46 @@ private Q_SLOTS:
 
         QVERIFY(ChannelFile::open(utf8, path()));
         QCOMPARE(configuration(utf8), configuration(gbk));
-        QCOMPARE(ChannelFile::encode(utf8).split('\n'), fixture("full.q42").split('\n'));
+        QCOMPARE(ChannelFile::encode(utf8).split('\n'), fullAfterOpen().split('\n'));
     }
 
     // Each cell word of the three languages, alone beyond ASCII in a UTF-8
     // file, also where its UTF-8 bytes happen to be GBK text too (宽带, 禁用).
+    // It shows, and saves, as the word in force.
     void utf8CellWords_data()
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("shown");
         const struct {
             const char16_t *word;
             int column;
+            const char16_t *shown;
         } words[] = {
-            {u"禁用", ChannelTable::Option8},   {u"启用", ChannelTable::Option7},
-            {u"高功率", ChannelTable::Power},   {u"低功率", ChannelTable::Power},
-            {u"宽带", ChannelTable::Bandwidth}, {u"窄带", ChannelTable::Bandwidth},
-            {u"压扩", ChannelTable::Privacy},   {u"扰频", ChannelTable::Privacy},
-            {u"啟用", ChannelTable::Option11},  {u"寬帶", ChannelTable::Bandwidth},
-            {u"窄帶", ChannelTable::Bandwidth}, {u"壓擴", ChannelTable::Privacy},
-            {u"擾頻", ChannelTable::Privacy},
+            {u"禁用", ChannelTable::Option8, u"禁用"},
+            {u"启用", ChannelTable::Option7, u"启用"},
+            {u"高功率", ChannelTable::Power, u"高功率"},
+            {u"低功率", ChannelTable::Power, u"低功率"},
+            {u"宽带", ChannelTable::Bandwidth, u"宽带"},
+            {u"窄带", ChannelTable::Bandwidth, u"窄带"},
+            {u"压扩", ChannelTable::Privacy, u"压扩"},
+            {u"扰频", ChannelTable::Privacy, u"扰频"},
+            {u"啟用", ChannelTable::Option11, u"启用"},
+            {u"寬帶", ChannelTable::Bandwidth, u"宽带"},
+            {u"窄帶", ChannelTable::Bandwidth, u"窄带"},
+            {u"壓擴", ChannelTable::Privacy, u"压扩"},
+            {u"擾頻", ChannelTable::Privacy, u"扰频"},
         };
-        for (const auto &[word, column] : words) {
+        for (const auto &[word, column, shown] : words) {
             const QString text = QString::fromUtf16(word);
-            QTest::newRow(text.toUtf8().constData()) << text << column;
+            QTest::newRow(text.toUtf8().constData()) << text << column << QString::fromUtf16(shown);
         }
     }
     void utf8CellWords()
     {
         QFETCH(QString, word);
         QFETCH(int, column);
+        QFETCH(QString, shown);
         Workspace ws;
         startUp(ws);
         const QByteArray file =
@@ -328,9 +361,8 @@ private Q_SLOTS:
         QVERIFY(TestSupport::writeFile(path(), file));
 
         QVERIFY(ChannelFile::open(ws, path()));
-        QCOMPARE(ws.channels().cell(column, 1), word);
-        QStringEncoder gbk("GBK");
-        const QByteArray gbkLine = gbk.encode(row1Line(word, column)) + '\r';
+        QCOMPARE(ws.channels().cell(column, 1), shown);
+        const QByteArray gbkLine = gbk(row1Line(shown, column)) + '\r';
         QCOMPARE(ChannelFile::encode(ws).split('\n').at(26), gbkLine);
     }
 
@@ -518,30 +550,58 @@ private Q_SLOTS:
         QCOMPARE(channels(ws), expected);
     }
 
-    void englishFileReadsBackItsEnglishCells()
+    // A file saved under one interface language opens under another in the
+    // words in force, as if it had been made there; texts that are no word
+    // stay. The lists' item texts are written in the language in use and
+    // not read back.
+    void fileOfAnotherLanguageOpensInTheWordsInForce_data()
     {
-        const std::optional<StringTable> table = StringTable::load(
-            StringTable::find(LanguageSwitch::startupBaseName(2), {TestSupport::languageDir()}));
-        QVERIFY(table);
-        Workspace english;
-        startUp(english);
-        LanguageSwitch::apply(*table, english);
-        disturb(english, {1, 2, 3});
-        english.channels().setCell(ChannelTable::Power, 1, english.texts().lowWord);
-        QVERIFY(english.texts().lowWord != LanguageTexts::builtIn().lowWord);
-        english.functions().setIndex(FS::Beep, 2);
-        ChannelFile::save(english, path());
-        // The lists' texts are written in the language in use.
+        QTest::addColumn<int>("savedIn");
+        QTest::addColumn<int>("openedIn");
+        QTest::newRow("English file, simplified Chinese texts") << 2 << 1;
+        QTest::newRow("simplified Chinese file, English texts") << 1 << 2;
+        QTest::newRow("traditional Chinese file, English texts") << 3 << 2;
+        QTest::newRow("English file, traditional Chinese texts") << 2 << 3;
+    }
+    void fileOfAnotherLanguageOpensInTheWordsInForce()
+    {
+        QFETCH(int, savedIn);
+        QFETCH(int, openedIn);
+        // The same configuration made under either language.
+        const auto make = [](Workspace &ws, int language) {
+            startUp(ws);
+            QVERIFY(TestSupport::applyLanguage(ws, language));
+            disturb(ws, {});
+            ws.functions().setIndex(FS::Beep, 2);
+            // Every word, an empty word cell, and texts that are no word.
+            CellTokens::setRow(ws, 1,
+                               {"401.12500", "OFF", "401.12500", "D023N", "LOW", "", "ON", "OFF",
+                                "ON", "COMP", "OFF"});
+            CellTokens::setRow(ws, 2,
+                               {"402.12500", "67.0", "", "OFF", "HIGH", "NARROW", "OFF", "ON",
+                                "OFF", "SCR", "東"});
+            CellTokens::setRow(ws, 3,
+                               {"403.12500", "OFF", "403.12500", "OFF", "Hgh", "WIDE", "OFF", "OFF",
+                                "High", "OFF", "ON"});
+        };
+        Workspace saved;
+        make(saved, savedIn);
+        ChannelFile::save(saved, path());
         QVERIFY(TestSupport::readFile(path()).contains(
-            "\r\nbeep 2 " + english.functions().currentText(FS::Beep).toLatin1() + "\r\n"));
+            "\r\nbeep 2 " + gbk(saved.functions().currentText(FS::Beep)) + "\r\n"));
+        Workspace expected;
+        make(expected, openedIn);
+        QVERIFY(saved.texts().lowWord != expected.texts().lowWord);
 
-        Workspace chinese;
-        startUp(chinese);
-        const QStringList items = chinese.functions().items(FS::Beep);
-        QVERIFY(ChannelFile::open(chinese, path()));
-        QCOMPARE(configuration(chinese), configuration(english));
-        QCOMPARE(chinese.channels().cell(ChannelTable::Power, 1), english.texts().lowWord);
-        QCOMPARE(chinese.functions().items(FS::Beep), items);
+        Workspace opened;
+        startUp(opened);
+        QVERIFY(TestSupport::applyLanguage(opened, openedIn));
+        const QStringList items = opened.functions().items(FS::Beep);
+        QVERIFY(ChannelFile::open(opened, path()));
+        QCOMPARE(configuration(opened), configuration(expected));
+        QCOMPARE(opened.channels().cell(ChannelTable::Power, 1), expected.texts().lowWord);
+        QCOMPARE(opened.channels().cell(ChannelTable::Bandwidth, 1), QString());
+        QCOMPARE(opened.functions().items(FS::Beep), items);
     }
 
     void textGbkCannotHoldIsReported_data()

@@ -2,8 +2,8 @@
 
 #include "core/base/AppError.h"
 #include "core/base/LocaleNumber.h"
+#include "core/channels/ChannelWords.h"
 #include "core/channels/ToneList.h"
-#include "core/workspace/LanguageSwitch.h"
 #include "core/workspace/Workspace.h"
 
 #include <QDir>
@@ -30,6 +30,7 @@ const char *const kDefaultPolarity = "NN";
 const char *const kDefaultCrossMode = "Tone->Tone";
 
 using Problem = ChannelCsv::Problem;
+using Meaning = ChannelWords::Meaning;
 
 // Frequencies ------------------------------------------------------------------------
 
@@ -179,11 +180,11 @@ struct Tone {
 };
 
 // A tone cell's text as a tone; nothing when it is not an entry of the tone
-// list. The OFF word and an empty cell are no tone.
+// list. An empty cell and the OFF word of any language are no tone.
 std::optional<Tone> cellTone(const QString &cell, const QString &offWord)
 {
     const QString text = cell.trimmed();
-    if (text.isEmpty() || text == offWord)
+    if (ChannelWords::isNoTone(text, offWord))
         return Tone{};
     if (ToneList::ctcssTones().contains(text))
         return Tone{Tone::Ctcss, text, QLatin1Char('N')};
@@ -308,7 +309,21 @@ QStringList exportRow(const ChannelTable &table, int row, const LanguageTexts &w
     if (!txTone)
         problem(QStringLiteral("transmit tone"), txToneText,
                 QStringLiteral("is not in the tone list"));
-    if (!rx || (transmits && !tx) || !rxTone || !txTone)
+    // The word cells the list carries, by what they mean in any language; a
+    // text that is no word is not exported as the other state.
+    const auto meaning = [&](int column, const QString &what) {
+        const QString text = table.cell(column, row);
+        const Meaning meaning = ChannelWords::meaning(column, text, words);
+        if (meaning == Meaning::None)
+            problem(what, text,
+                    QStringLiteral("is not a word of this column in any interface language"));
+        return meaning;
+    };
+    const Meaning power = meaning(ChannelTable::Power, QStringLiteral("power"));
+    const Meaning bandwidth = meaning(ChannelTable::Bandwidth, QStringLiteral("bandwidth"));
+    const Meaning scanAdd = meaning(ChannelTable::Option7, QStringLiteral("scan add"));
+    if (!rx || (transmits && !tx) || !rxTone || !txTone || power == Meaning::None ||
+        bandwidth == Meaning::None || scanAdd == Meaning::None)
         return {};
 
     const qint64 rxHz = *rx;
@@ -322,15 +337,11 @@ QStringList exportRow(const ChannelTable &table, int row, const LanguageTexts &w
         line[Duplex] = txHz > rxHz ? QStringLiteral("+") : QStringLiteral("-");
     line[Offset] = listMHz(qAbs(txHz - rxHz));
     putTones(line, *txTone, *rxTone);
-    // As the write to the radio reads these cells.
-    line[Mode] = table.cell(ChannelTable::Bandwidth, row) == words.wideWord ? QStringLiteral("FM")
-                                                                            : QStringLiteral("NFM");
+    line[Mode] = bandwidth == Meaning::Wide ? QStringLiteral("FM") : QStringLiteral("NFM");
     const bool fiveKHz = rxHz % kStep5kHz == 0 && txHz % kStep5kHz == 0;
     line[TStep] = fiveKHz ? QStringLiteral("5.00") : QStringLiteral("6.25");
-    line[Skip] =
-        table.cell(ChannelTable::Option7, row) == words.offWord ? QStringLiteral("S") : QString();
-    line[Power] = table.cell(ChannelTable::Power, row) == words.highWord ? QStringLiteral("High")
-                                                                         : QStringLiteral("Low");
+    line[Skip] = scanAdd == Meaning::Off ? QStringLiteral("S") : QString();
+    line[Power] = power == Meaning::High ? QStringLiteral("High") : QStringLiteral("Low");
     return line;
 }
 
@@ -739,15 +750,7 @@ const QStringList &columns()
 
 QByteArray encode(const Workspace &workspace)
 {
-    // A copy of the channels in the words of the language in use: a file
-    // saved in another language holds that language's words, which mean the
-    // same channel.
-    ChannelTable table(workspace.texts(), workspace.bands());
-    for (int row = 1; row <= ChannelTable::MaxChannels; ++row) {
-        for (int column = 1; column < ChannelTable::ColumnCount; ++column)
-            table.setCell(column, row, workspace.channels().cell(column, row));
-    }
-    LanguageSwitch::rewriteChannelWords(table, workspace.texts());
+    const ChannelTable &table = workspace.channels();
     QByteArray bytes = columns().join(QLatin1Char(',')).toLatin1() + kLineEnd;
     QStringList problems;
     for (int row = 1; row <= ChannelTable::MaxChannels; ++row) {

@@ -37,11 +37,11 @@ constexpr qint64 MaxFileBytes = 1024 * 1024;
 // Export ---------------------------------------------------------------------
 // The list for the channels in use (rows 1 to 16 whose receive frequency is
 // set): the full header, then one CR LF line per channel with Location the
-// channel number. The cell words of any of the three languages are taken;
-// any other text in the power, bandwidth and scan add cells is read as a
-// write to the radio reads it (only the high word is high power). Throws
-// AppError, naming each channel and cell, when a frequency cell is not a
-// number of MHz or a tone cell is not an entry of the tone list.
+// channel number. The cell words of any of the three languages are taken by
+// what they mean. Throws AppError, naming each channel and cell, when a
+// frequency cell is not a number of MHz, a tone cell is not an entry of the
+// tone list, or the power, bandwidth or scan add cell holds no word of its
+// column.
 QByteArray encode(const Workspace &workspace);
 // Writes encode() through a temporary file that replaces the old file only
 // once it is complete. Throws AppError (the cells above, or "Unable to write

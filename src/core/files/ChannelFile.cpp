@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/LocaleNumber.h"
+#include "core/channels/ChannelWords.h"
 #include "core/workspace/Workspace.h"
 
 #include <QDir>
@@ -416,11 +417,15 @@ void apply(const Contents &contents, Workspace &workspace)
     settings.setKeyTimePosition(contents.keyTime);
     settings.setKeyTimeText(LocaleNumber::shortest(contents.keyTime / 10.0));
 
+    // A file saved under another interface language holds that language's
+    // words: they are shown in the words in force, as a switch of language
+    // shows them. Texts that are no word stay as the file has them.
     ChannelTable &table = workspace.channels();
     for (int row = 1; row <= ChannelTable::MaxChannels; ++row) {
         for (int column = 1; column < ChannelTable::ColumnCount; ++column)
             table.setCell(column, row, contents.rows[row - 1][column - 1]);
     }
+    ChannelWords::rewriteRows(table, workspace.texts(), 1, ChannelTable::MaxChannels);
 }
 
 bool open(Workspace &workspace, const QString &path)

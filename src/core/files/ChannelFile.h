@@ -74,7 +74,9 @@ std::optional<Contents> decode(const QByteArray &bytes, const FunctionSettings &
 // blanks and the band in brackets; sets every list index and flag without the
 // short-press rule, the long-press position and its text in seconds (20 ->
 // "2"); and puts the file's rows into columns 1 to 11 of rows 1 to 16, rows
-// the file lacks emptied. Column 0 keeps its labels. Cannot fail.
+// the file lacks emptied, each word of any language in the word of the
+// texts in force (other texts as they stand). Column 0 keeps its labels.
+// Cannot fail.
 void apply(const Contents &contents, Workspace &workspace);
 // Open: reads the file, decode(), then apply() only when the whole file is
 // good, so that a failure changes nothing. Returns false when the file was
