@@ -7,6 +7,7 @@
 #include "core/radio/MemoryMap.h"
 #include "core/workspace/Workspace.h"
 #include "sim/VirtualRadio.h"
+#include "support/CellTokens.h"
 #include "support/HoldingProcess.h"
 #include "support/Pty.h"
 #include "support/TestSupport.h"
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void portsStateWording();
     void portsColumnsLineUp();
     void exportThenImportAChannelFile();
+    void wordsOfAnotherLanguageShowAndExportByMeaning_data();
+    void wordsOfAnotherLanguageShowAndExportByMeaning();
     void importProblemsAndStrict_data();
     void importProblemsAndStrict();
 
@@ -180,7 +183,9 @@ void TestCli::readThenShow()
     QCOMPARE(saved.modelText(), QStringLiteral("R5"));
     QCOMPARE(saved.bands().currentText(), QStringLiteral("400-470MHz"));
     QCOMPARE(saved.channels().cell(CT::RxFrequency, 1), QStringLiteral("402.12500"));
-    QCOMPARE(saved.channels().cell(CT::Power, 1), QStringLiteral("Low")); // English from lang=2
+    // Saved in English words (lang=2), shown in the words in force.
+    QVERIFY(TestSupport::readFile(file).contains(" | Low | Wide | "));
+    QCOMPARE(saved.channels().cell(CT::Power, 1), saved.texts().lowWord);
     QCOMPARE(saved.functions().index(FunctionSettings::Squelch), 2);
 
     const Run show = cli({"show", file});
@@ -419,6 +424,11 @@ void TestCli::failures_data()
         << QStringList{"write", "{dir}/badfreq.q42", "--port", dev} << false << 1
         << "write refused, nothing was sent: channel 1, column 1: '462.1' is not a frequency"
         << false;
+    QTest::newRow("word of no language")
+        << QStringList{"write", "{dir}/badword.q42", "--port", dev} << false << 1
+        << "write refused, nothing was sent: channel 1, column 5: 'Hgh' is not a word of this "
+           "column in any interface language"
+        << false;
 }
 
 // Every failure ends with its exit code and one line on stderr that says
@@ -435,6 +445,9 @@ void TestCli::failures()
     QStringList badFrequency = kChannel;
     badFrequency[0] = "462.1";
     makeFile("badfreq.q42", badFrequency);
+    QStringList badWord = kChannel;
+    badWord[CT::Power - 1] = "Hgh";
+    makeFile("badword.q42", badWord);
     const QByteArray good = TestSupport::readFile(path("write.q42"));
     QVERIFY(TestSupport::writeFile(path("nan.q42"),
                                    QByteArray(good).replace("Squelch 2 2", "Squelch x 2")));
@@ -859,6 +872,7 @@ void TestCli::exportThenImportAChannelFile()
     QCOMPARE(imported.errLines, QStringList());
     Workspace back;
     back.bands().add("400-470MHz");
+    QVERIFY(TestSupport::applyLanguage(back, 2));
     QVERIFY(ChannelFile::open(back, path("back.q42")));
     QCOMPARE(back.bands().currentText(), QStringLiteral("400-470MHz"));
     QStringList cells;
@@ -866,6 +880,41 @@ void TestCli::exportThenImportAChannelFile()
         cells << back.channels().cell(column, 1);
     QCOMPARE(cells, kChannel.mid(0, 7) + QStringList({"OFF", "ON", "OFF", "OFF"}));
     QCOMPARE(back.channels().cell(CT::RxFrequency, 2), QString());
+}
+
+void TestCli::wordsOfAnotherLanguageShowAndExportByMeaning_data()
+{
+    QTest::addColumn<int>("fileLanguage"); // the words the file holds
+    QTest::addColumn<int>("language");     // --lang
+    QTest::newRow("simplified Chinese file, English") << 1 << 2;
+    QTest::newRow("traditional Chinese file, English") << 3 << 2;
+    QTest::newRow("English file, simplified Chinese") << 2 << 1;
+}
+
+// A file saved under another interface language shows in the words of the
+// language in use, and exports what its words mean.
+void TestCli::wordsOfAnotherLanguageShowAndExportByMeaning()
+{
+    QFETCH(int, fileLanguage);
+    QFETCH(int, language);
+    const QStringList tokens = {"462.12500", "67.0", "467.12500", "OFF", "LOW", "NARROW",
+                                "OFF",       "ON",   "ON",        "SCR", "ON"};
+    const QString file = makeFile("foreign.q42", CellTokens::spellings(tokens, fileLanguage));
+    const QString lang = QString::number(language);
+
+    const Run show = cli({"show", file, "--lang", lang});
+    QCOMPARE(show.exitCode, 0);
+    QStringList cells;
+    for (const QString &cell : CellTokens::spellings(tokens, language))
+        cells << QRegularExpression::escape(cell);
+    const QRegularExpression row1("^01 +" + cells.join(" +") + "$");
+    QVERIFY2(!show.out.split('\n').filter(row1).isEmpty(), qPrintable(show.out));
+
+    const Run exported = cli({"export", file, "-o", path("foreign.csv"), "--lang", lang});
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(TestSupport::readFile(path("foreign.csv")).split('\n').value(1),
+             QByteArray("1,,462.125000,+,5.000000,Cross,88.5,67.0,023,NN,023,->Tone,NFM,"
+                        "5.00,S,Low,,,,,\r"));
 }
 
 void TestCli::importProblemsAndStrict_data()
@@ -930,6 +979,7 @@ void TestCli::importProblemsAndStrict()
     }
     if (written) {
         Workspace out;
+        QVERIFY(TestSupport::applyLanguage(out, 2));
         QVERIFY(ChannelFile::open(out, path("out.q42")));
         QCOMPARE(out.channels().cell(CT::RxFrequency, 16),
                  problemLines ? QStringLiteral("441.40000") : QStringLiteral("451.00000"));
