@@ -24,11 +24,11 @@ QString languagePath(const QString &file)
 QList<int> appliedEntries()
 {
     const std::pair<int, int> ranges[] = {
-        {1, 6},       {9, 20},      {22, 23},    {25, 40},     {43, 50},     {53, 54},
-        {56, 62},     {64, 67},     {73, 79},    {81, 81},     {83, 83},     {85, 85},
-        {88, 89},     {96, 96},     {100, 100},  {142, 142},   {145, 145},   {149, 149},
-        {151, 155},   {157, 166},   {169, 169},  {1000, 1003}, {1010, 1029}, {1030, 1050},
-        {1070, 1085}, {1090, 1102}, {1110, 1129}};
+        {1, 6},       {9, 20},      {22, 23},     {25, 40},     {43, 50},     {53, 54},
+        {56, 62},     {64, 67},     {73, 79},     {81, 81},     {83, 83},     {85, 85},
+        {88, 89},     {96, 96},     {100, 100},   {142, 142},   {145, 145},   {149, 149},
+        {151, 155},   {157, 166},   {169, 169},   {1000, 1003}, {1010, 1029}, {1030, 1050},
+        {1070, 1085}, {1090, 1102}, {1110, 1129}, {1130, 1147}};
     QList<int> entries;
     for (const auto &[first, last] : ranges) {
         for (int entry = first; entry <= last; ++entry)
@@ -123,6 +123,24 @@ private Q_SLOTS:
                 text.contains(QLatin1String("%1")) == (arguments[i] >= 1) &&
                     text.contains(QLatin1String("%2")) == (arguments[i] == 2),
                 qPrintable(QStringLiteral("entry %1 of %2: %3").arg(1070 + i).arg(file, text)));
+        }
+    }
+
+    // What a write left in the radio and how an exchange ended: each text
+    // takes exactly its values (a partly written radio names four).
+    void writeOutcomeTextsKeepTheirPlaceholders_data() { addFileRows(); }
+    void writeOutcomeTextsKeepTheirPlaceholders()
+    {
+        QFETCH(QString, file);
+        const std::optional<StringTable> table = StringTable::load(languagePath(file));
+        QVERIFY2(table, qPrintable(QStringLiteral("cannot read ") + languagePath(file)));
+        const int arguments[] = {2, 1, 4, 1, 0, 2, 1, 1, 0, 2, 1, 1, 0, 0, 0, 0, 1, 1};
+        for (int i = 0; i < int(std::size(arguments)); ++i) {
+            const QString text = table->text(1130 + i);
+            for (int value = 1; value <= 5; ++value)
+                QVERIFY2(
+                    text.contains(QStringLiteral("%%1").arg(value)) == (value <= arguments[i]),
+                    qPrintable(QStringLiteral("entry %1 of %2: %3").arg(1130 + i).arg(file, text)));
         }
     }
 

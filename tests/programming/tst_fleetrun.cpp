@@ -3,6 +3,7 @@
 #include "core/radio/SerialLink.h"
 #include "core/workspace/Workspace.h"
 #include "sim/VirtualRadio.h"
+#include "support/RadioFaults.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -145,7 +146,7 @@ private Q_SLOTS:
             QCOMPARE(fields.at(6), QString()); // no backup asked for
             if (number == badRadio) {
                 QVERIFY2(fields.at(4).startsWith(
-                             QStringLiteral("failed: written, but the radio holds something "
+                             QStringLiteral("mismatch: written, but the radio holds something "
                                             "else: channel 1: sent 43850000")),
                          qPrintable(fields.at(4)));
                 QVERIFY(channel1(rig.radio.rowImages().at(number - 1)) !=
@@ -159,45 +160,87 @@ private Q_SLOTS:
     }
 
     // A stop while waiting ends the run at once with nothing but handshakes
-    // sent; a stop while writing ends the write after its step, with the
-    // radio taken out of programming mode, and logs that radio as failed.
+    // sent. A stop while the records go out waits for the last block, so
+    // the radio holds the whole configuration, then leaves out the
+    // read-back; a stop during the read-back ends it after its step. Either
+    // way the radio is written but not verified, and logged so; it is
+    // always taken out of programming mode.
     void stopping_data()
     {
-        QTest::addColumn<bool>("whileWriting");
-        QTest::newRow("while waiting") << false;
-        QTest::newRow("while writing") << true;
+        QTest::addColumn<QString>("when");
+        QTest::newRow("while waiting") << "waiting";
+        QTest::newRow("while writing") << "writing";
+        QTest::newRow("while reading back") << "reading back";
     }
     void stopping()
     {
-        QFETCH(bool, whileWriting);
+        QFETCH(QString, when);
         Rig rig(1, 0);
-        if (!whileWriting)
+        if (when == "waiting") {
             rig.radio.setSilent(true);
-        QObject::connect(&rig.run, &FleetRun::stateChanged, &rig.run,
-                         [&](FleetRun::State state, int) {
-                             if ((state == FleetRun::State::Writing) == whileWriting)
-                                 QTimer::singleShot(700, &rig.run, [&] { rig.run.requestStop(); });
-                         });
-        QElapsedTimer timer;
-        timer.start();
+            QTimer::singleShot(700, &rig.run, [&] { rig.run.requestStop(); });
+        }
+        bool wrote = false; // the information block: the last of the write
+        QStringList states;
+        QObject::connect(
+            &rig.radio, &VirtualRadio::commandReceived, &rig.run, [&](const QByteArray &frame) {
+                wrote = wrote || RadioFaults::isWriteOf(frame, MemoryMap::InformationAddress);
+                if ((when == "writing" &&
+                     RadioFaults::isWriteOf(frame, MemoryMap::channelAddress(1))) ||
+                    (when == "reading back" && wrote && frame.at(0) == 0x52))
+                    rig.run.requestStop();
+            });
+        QObject::connect(
+            &rig.run, &FleetRun::stateChanged, &rig.run,
+            [&](FleetRun::State state, int) { states << QString::number(int(state)); });
 
         QCOMPARE(rig.go(), Ending::Stopped);
 
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!rig.radio.isProgramming());
         const QStringList commands = rig.radio.commandTexts();
-        if (!whileWriting) {
+        if (when == "waiting") {
             QVERIFY(commands.size() >= 2);
             QCOMPARE(commands.filter(QRegularExpression(QStringLiteral("^020551556D7461"))).size(),
                      commands.size());
             QCOMPARE(rig.logLines(), QStringList{QString::fromLatin1(FleetLog::header())});
             return;
         }
+        // Waiting, writing, and finishing only for a stop during the write.
+        QCOMPARE(states,
+                 when == "writing" ? QStringList({"0", "1", "3"}) : QStringList({"0", "1"}));
         QVERIFY2(commands.last().startsWith(QStringLiteral("64016F")), qPrintable(commands.last()));
+        QCOMPARE(channel1(rig.radio.image()).toHex().left(8), QByteArray("43850000"));
+        QVERIFY(wrote);
         const QStringList lines = rig.logLines();
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.at(1).contains(QStringLiteral(",failed: stopped on request")),
+        QVERIFY2(lines.at(1).contains(QStringLiteral(",not verified: stopped on request")),
                  qPrintable(lines.at(1)));
+    }
+
+    // A radio whose own band does not hold the configuration's channels is
+    // logged as refused with each frequency named, and left untouched.
+    void radioOfAnotherBandIsRefused()
+    {
+        Rig rig(1, 1);
+        RadioImage image = RadioImage::sample();
+        QVERIFY(image.setBand(QStringLiteral("400-430MHz")));
+        rig.radio.setImage(image);
+        rig.radio.setRowOfRadios(1, 800, 800);
+        // A refused radio is not written, so it does not leave by itself.
+        QObject::connect(&rig.run, &FleetRun::stateChanged, &rig.run,
+                         [&](FleetRun::State state, int) {
+                             if (state == FleetRun::State::Leaving)
+                                 rig.run.requestStop();
+                         });
+        QCOMPARE(rig.go(), Ending::Stopped);
+        QCOMPARE(rig.radio.image().bytes(), image.bytes());
+        QCOMPARE(rig.run.failedCount(), 1);
+        const QStringList fields = csvFields(rig.logLines().value(1));
+        QCOMPARE(fields.value(3), QStringLiteral("400-430MHz"));
+        QCOMPARE(fields.value(4),
+                 QStringLiteral("refused, nothing was written: channel 1: 438.50000 MHz (receive) "
+                                "lies outside the radio's band 400-430MHz; channel 1: 438.50000 "
+                                "MHz (transmit) lies outside the radio's band 400-430MHz"));
     }
 
     // An existing log gets its lines appended, with no second header.

@@ -1,3 +1,4 @@
+#include "core/base/AppError.h"
 #include "core/files/ChannelFile.h"
 #include "core/programming/BackupFolder.h"
 #include "core/programming/SafeWrite.h"
@@ -8,9 +9,11 @@
 #include "sim/VirtualRadio.h"
 
 #include "support/ProtocolTexts.h"
+#include "support/RadioFaults.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +70,28 @@ QByteArray writtenArea(const VirtualRadio &radio)
     bytes += radio.image().block(MemoryMap::FunctionBlock1Address);
     bytes += radio.image().block(MemoryMap::FunctionBlock2Address).left(5);
     return bytes;
+}
+
+// All 16 channels in use, 401.125 to 416.125 MHz, with a new channel's
+// settings: a configuration no sample radio holds.
+void fillAllChannels(Workspace &ws)
+{
+    for (int row = 1; row <= ChannelTable::MaxChannels; ++row) {
+        ws.channels().setCell(ChannelTable::RxFrequency, row,
+                              QStringLiteral("4%1.12500").arg(row, 2, 10, QLatin1Char('0')));
+        ws.channels().fillNewChannelDefaults(row);
+    }
+}
+
+// Whether the radio holds the workspace's record in every channel.
+bool holdsEveryChannel(const VirtualRadio &radio, const Workspace &ws)
+{
+    for (int row = 1; row <= ChannelTable::MaxChannels; ++row) {
+        if (ProtocolTexts::hexOf(radio.image().block(quint16(MemoryMap::channelAddress(row)))) !=
+            MemoryMap::encodeChannel(ws, row).toUpper())
+            return false;
+    }
+    return true;
 }
 
 bool sentAWrite(const VirtualRadio &radio)
@@ -214,6 +239,153 @@ private Q_SLOTS:
         QVERIFY(!b.safe.backupPath().isEmpty());
     }
 
+    // A radio whose band block says 400-430 MHz is sent no channel of a
+    // configuration with frequencies outside it, receive or transmit: the
+    // write is refused after the band read, each such frequency named, and
+    // the radio's memory stays as it was. A safe write keeps its backup.
+    void channelsOutsideTheRadiosBandAreRefused_data()
+    {
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("backed up") << true;
+        QTest::newRow("plain write") << false;
+    }
+    void channelsOutsideTheRadiosBandAreRefused()
+    {
+        QFETCH(bool, safe);
+        RadioImage image = RadioImage::sample();
+        QVERIFY(image.setBand(QStringLiteral("400-430MHz")));
+        Bench b(image);
+        QVERIFY(b.start());
+        QVERIFY(b.load());
+        ChannelTable &table = b.ws.channels();
+        const auto channel = [&](int row, const QString &rx, const QString &tx) {
+            table.setCell(ChannelTable::RxFrequency, row, rx);
+            table.fillNewChannelDefaults(row);
+            table.setCell(ChannelTable::TxFrequency, row, tx);
+        };
+        channel(1, QStringLiteral("430.00000"), QStringLiteral("400.00000")); // the edges fit
+        channel(3, QStringLiteral("455.12500"), QStringLiteral("455.12500"));
+        channel(5, QStringLiteral("410.00000"), QStringLiteral("146.52000"));
+        SafeWrite::Options options = b.safe.options();
+        options.backup = options.verify = safe;
+        b.safe.setOptions(options);
+        const QByteArray before = b.radio.image().bytes();
+
+        QCOMPARE(b.run(), Result::Refused);
+        QVERIFY(!sentAWrite(b.radio));
+        QCOMPARE(b.radio.image().bytes(), before);
+        QVERIFY(!b.radio.isProgramming());
+        QCOMPARE(b.safe.written(), Exchange::Written::Nothing);
+        QList<std::pair<int, int>> named;
+        for (const BandCheck::Problem &problem : b.safe.bandProblems())
+            named.append({problem.row, problem.column});
+        QCOMPARE(named, (QList<std::pair<int, int>>{{3, ChannelTable::RxFrequency},
+                                                    {3, ChannelTable::TxFrequency},
+                                                    {5, ChannelTable::TxFrequency}}));
+        QCOMPARE(b.safe.radioBand(), QStringLiteral("400-430MHz"));
+        QCOMPARE(b.safe.failureText(),
+                 QStringLiteral("3 channel(s) lie outside the radio's band 400-430MHz; "
+                                "nothing was written"));
+        QCOMPARE(b.safe.backupPath().isEmpty(), !safe);
+        if (safe) // the radio's band is not in the band list: its raw blocks
+            QCOMPARE(BackupFolder::loadBlocks(b.safe.backupPath()).value(MemoryMap::BandAddress),
+                     ProtocolTexts::hexOf(before.mid(MemoryMap::BandAddress, 16)));
+    }
+
+    // A stop asked for while the records go out waits for the last block:
+    // the radio holds the whole configuration and leaves programming mode.
+    // The read-back is then left out, so the write says it is not verified;
+    // without a read-back the write simply ends.
+    void stopWhileWritingFinishesTheRadio_data()
+    {
+        QTest::addColumn<bool>("verify");
+        QTest::newRow("with read-back") << true;
+        QTest::newRow("without") << false;
+    }
+    void stopWhileWritingFinishesTheRadio()
+    {
+        QFETCH(bool, verify);
+        Bench b;
+        QVERIFY(b.start());
+        fillAllChannels(b.ws);
+        SafeWrite::Options options = b.safe.options();
+        options.backup = false;
+        options.verify = verify;
+        b.safe.setOptions(options);
+        int deferred = 0;
+        connect(&b.safe, &SafeWrite::stopDeferred, this, [&] {
+            ++deferred;
+            QVERIFY(b.safe.isFinishing());
+        });
+        connect(&b.radio, &VirtualRadio::commandReceived, this, [&](const QByteArray &frame) {
+            if (RadioFaults::isWriteOf(frame, MemoryMap::channelAddress(3)))
+                b.safe.requestStop();
+        });
+
+        const Result result = b.run();
+        QCOMPARE(deferred, 1);
+        QVERIFY(holdsEveryChannel(b.radio, b.ws));
+        QCOMPARE(b.safe.written(), Exchange::Written::Whole);
+        QCOMPARE(b.radio.commandTexts().last(), ProtocolTexts::end + QStringLiteral("0A"));
+        QVERIFY(!b.radio.isProgramming());
+        QCOMPARE(b.safe.phase(), SafeWrite::Phase::Write);
+        if (!verify) {
+            QCOMPARE(result, Result::Success);
+            return;
+        }
+        QCOMPARE(result, Result::Failed);
+        QVERIFY(b.safe.isNotVerified());
+        QCOMPARE(b.safe.failureText(),
+                 QStringLiteral("the radio was written; its read-back did not finish, so it is "
+                                "not verified: read it or write again (stopped on request before "
+                                "the exchange was complete)"));
+    }
+
+    // A radio that goes away after channel 7 is partly written: the text
+    // names the blocks written and those not, and the backup to restore.
+    void radioGoneMidWriteIsPartlyWritten()
+    {
+        Bench b;
+        QVERIFY(b.start());
+        const QByteArray channel8 = b.radio.image().block(quint16(MemoryMap::channelAddress(8)));
+        fillAllChannels(b.ws);
+        RadioFaults::vanishOn(b.radio, [](const QByteArray &frame) {
+            return RadioFaults::isWriteOf(frame, MemoryMap::channelAddress(8));
+        });
+        QCOMPARE(b.run(), Result::Failed);
+        QCOMPARE(b.safe.written(), Exchange::Written::Partly);
+        QCOMPARE(b.radio.image().block(quint16(MemoryMap::channelAddress(8))), channel8);
+        const QString text = b.safe.failureText();
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "the radio is partly written (written: channels 1–7; not written: channels "
+                     "8–16, function block 1, function block 2, the information block): lost the "
+                     "connection to the radio")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(". Write again, or write the backup %1 to restore it")
+                                   .arg(QDir::toNativeSeparators(b.safe.backupPath()))),
+                 qPrintable(text));
+        QVERIFY(QFileInfo::exists(b.safe.backupPath()));
+    }
+
+    // Backups are taken by creating their file exclusively: a file already
+    // there under the name (another write of the same second, perhaps by
+    // another process) is never replaced, the next number is taken.
+    void backupNeverReplacesAFile()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(BackupFolder::fileName(kNow, QStringLiteral("PW-100"),
+                                                                  BackupFolder::ChannelFileSuffix));
+        QVERIFY(TestSupport::writeFile(first, "another radio"));
+        const QString path = BackupFolder::create(dir.path(), kNow, QStringLiteral("PW-100"),
+                                                  BackupFolder::ChannelFileSuffix, "this radio");
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("2026-12-10_14-05-09_PW-100-2.q42"));
+        QCOMPARE(TestSupport::readFile(first), QByteArray("another radio"));
+        QCOMPARE(TestSupport::readFile(path), QByteArray("this radio"));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 BackupFolder::create(first, kNow, QStringLiteral("PW-100"),
+                                                      BackupFolder::ChannelFileSuffix, "x"));
+    }
+
     // A backup that cannot be taken leaves the radio as it was: no write
     // is sent.
     void failedBackupWritesNothing()
@@ -275,9 +447,9 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i) {
             const QDateTime when = QDateTime(QDate(2025, 1, 1), QTime(0, 0)).addSecs(i * 60);
             QVERIFY(TestSupport::writeFile(
-                BackupFolder::newPath(dir.path(), when, QStringLiteral("R5"),
-                                      i % 2 ? BackupFolder::ChannelFileSuffix
-                                            : BackupFolder::BlocksFileSuffix),
+                dir.filePath(BackupFolder::fileName(when, QStringLiteral("R5"),
+                                                    i % 2 ? BackupFolder::ChannelFileSuffix
+                                                          : BackupFolder::BlocksFileSuffix)),
                 "x"));
         }
         QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("notes.txt")), "mine"));

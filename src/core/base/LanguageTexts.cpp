@@ -52,6 +52,26 @@ LanguageTexts LanguageTexts::builtIn()
     texts.writePhaseText = QStringLiteral("正在写频");
     texts.verifyPhaseText = QStringLiteral("正在校验写入的内容");
     texts.backupSavedText = QStringLiteral("备份已保存：%1");
+    f.outsideBand = QStringLiteral("%1 个信道超出对讲机的频段 %2，没有写入任何内容");
+    f.nothingWritten = QStringLiteral("没有写入任何内容：%1");
+    f.partlyWritten = QStringLiteral("对讲机只写入了一部分（已写入：%1；未写入：%2）：%3。%4");
+    f.restoreWithBackup = QStringLiteral("请重新写频，或写入备份 %1 以恢复对讲机");
+    f.restoreWriteAgain = QStringLiteral("请重新写频以改正");
+    f.channelRange = QStringLiteral("信道 %1–%2");
+    f.oneChannel = QStringLiteral("信道 %1");
+    f.functionBlockName = QStringLiteral("功能块 %1");
+    f.informationBlockName = QStringLiteral("本机信息块");
+    f.listJoin = QStringLiteral("%1、%2");
+    f.notVerified =
+        QStringLiteral("对讲机已写入，但回读没有完成，所以没有校验：请读频检查或重新写频（%1）");
+    texts.outsideBandText =
+        QStringLiteral("对讲机的频段是 %1。以下信道超出此频段，因此没有写入任何内容：");
+    texts.finishingText = QStringLiteral("已要求停止：正在先完成本台对讲机的写入…");
+    texts.readCompleteText = QStringLiteral("读频完成");
+    texts.writtenText = QStringLiteral("写频完成");
+    texts.verifiedText = QStringLiteral("写频完成并已校验");
+    texts.verifiedBackupText = QStringLiteral("写频完成并已校验；备份：%1");
+    texts.fleetFinishingText = QStringLiteral("正在完成第 %1 台对讲机的写入，然后停止…");
     f.lastAnswer = QStringLiteral("；最后的应答：%1");
     f.answerNothing = QStringLiteral("无");
     f.answerAcknowledge = QStringLiteral("确认");

@@ -35,6 +35,20 @@ struct LanguageTexts {
         QString disconnected;    // %1 the device
         QString mismatch;        // %1 the blocks that differ
         QString backupFailed;    // %1 why the backup read failed
+        QString outsideBand;     // %1 how many channels, %2 the radio's band
+
+        // What a failed write left in the radio.
+        QString nothingWritten;    // %1 why
+        QString partlyWritten;     // %1 blocks written, %2 blocks not, %3 why, %4 how to mend it
+        QString restoreWithBackup; // %1 the backup file
+        QString restoreWriteAgain; // no backup to restore
+        QString notVerified;       // written whole, read-back not finished: %1 why
+        // The blocks in those lists.
+        QString channelRange;         // %1 the first channel, %2 the last
+        QString oneChannel;           // %1 the channel
+        QString functionBlockName;    // %1 the function block
+        QString informationBlockName; // the block with the time and the administrator
+        QString listJoin;             // %1 the list so far, %2 the next item
 
         // What the radio answered last to the step that failed.
         QString lastAnswer;    // %1 the answer: its bytes and its kind, or answerNothing
@@ -103,6 +117,13 @@ struct LanguageTexts {
     QString writePhaseText;     // read/write dialog: the write is under way
     QString verifyPhaseText;    // read/write dialog: the read-back is under way
     QString backupSavedText;    // read/write dialog after a write: %1 the backup file
+    QString outsideBandText;    // refusal box: %1 the radio's band; the channels follow
+    QString finishingText;      // read/write dialog: a stop waits for the write to end
+    QString readCompleteText;   // read/write dialog: a read ended well
+    QString writtenText;        // read/write dialog: a write ended well, not read back
+    QString verifiedText;       // read/write dialog: written and read back, no backup
+    QString verifiedBackupText; // read/write dialog: written and read back; %1 the backup file
+    QString fleetFinishingText; // fleet dialog: %1 the radio being finished before the stop
     QString traceItemText;      // menu item: record a trace of the link
     QString traceFileText;      // failure details: %1 the trace file
     QString traceFailedText;    // failure details: %1 the trace file, %2 why it cannot be written

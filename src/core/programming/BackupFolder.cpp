@@ -5,8 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#define fsync _commit
+#else
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -30,7 +36,7 @@ QString defaultDir()
            QStringLiteral("/KT-700/backups");
 }
 
-QString newPath(const QString &dir, const QDateTime &time, const QString &model, const char *suffix)
+QString fileName(const QDateTime &time, const QString &model, const char *suffix, int n)
 {
     // Only characters every file system takes in the model's part.
     QString safeModel = model;
@@ -39,14 +45,39 @@ QString newPath(const QString &dir, const QDateTime &time, const QString &model,
             c = QLatin1Char('_');
     }
     const QString stem = time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss_")) + safeModel;
-    QString path = QDir(dir).filePath(stem + QLatin1String(suffix));
-    // Two backups in one second: the later gets a number.
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(dir).filePath(stem + QStringLiteral("-%1").arg(n) + QLatin1String(suffix));
-    return path;
+    const QString number = n > 1 ? QStringLiteral("-%1").arg(n) : QString();
+    return stem + number + QLatin1String(suffix);
 }
 
-void saveBlocks(const QString &path, const QString &model, const QMap<int, QString> &blocks)
+QString create(const QString &dir, const QDateTime &time, const QString &model, const char *suffix,
+               const QByteArray &bytes)
+{
+    QDir().mkpath(dir);
+    // Tried in turn until one can be created: an existing name, whoever made
+    // it, fails the exclusive creation and the next number is tried.
+    constexpr int kMostPerSecond = 1000;
+    for (int n = 1; n <= kMostPerSecond; ++n) {
+        const QString path = QDir(dir).filePath(fileName(time, model, suffix, n));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                continue;
+            throw AppError::unableToWrite(QDir::toNativeSeparators(path));
+        }
+        const bool whole =
+            file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+        file.close();
+        if (!whole || file.error() != QFileDevice::NoError) {
+            QFile::remove(path);
+            throw AppError::unableToWrite(QDir::toNativeSeparators(path));
+        }
+        return path;
+    }
+    throw AppError::unableToWrite(
+        QDir::toNativeSeparators(QDir(dir).filePath(fileName(time, model, suffix))));
+}
+
+QByteArray blocksFile(const QString &model, const QMap<int, QString> &blocks)
 {
     QByteArray bytes = QByteArray(kBlocksHeading) + "\r\nmodel=" + model.toUtf8() + "\r\n";
     for (auto it = blocks.cbegin(); it != blocks.cend(); ++it)
@@ -55,10 +86,7 @@ void saveBlocks(const QString &path, const QString &model, const QMap<int, QStri
                      .arg(it.value())
                      .toUpper()
                      .toLatin1();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError::unableToWrite(path);
+    return bytes;
 }
 
 QMap<int, QString> loadBlocks(const QString &path)

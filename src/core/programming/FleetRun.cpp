@@ -21,6 +21,8 @@ FleetRun::FleetRun(SerialLink &link, Workspace &workspace, QObject *parent)
       m_clock([] { return QDateTime::currentDateTime(); })
 {
     connect(&m_write, &SafeWrite::progressChanged, this, &FleetRun::progressChanged);
+    connect(&m_write, &SafeWrite::stopDeferred, this,
+            [this] { Q_EMIT stateChanged(State::Finishing, m_radios.size() + 1); });
 }
 
 int FleetRun::writtenCount() const
@@ -141,14 +143,43 @@ FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath)
     entry.band = m_write.radioBand();
     entry.administrator = m_workspace.administrator();
     entry.backupPath = m_write.backupPath();
-    if (radio.ok) {
-        entry.result =
-            m_options.write.verify ? QStringLiteral("verified") : QStringLiteral("written");
-    } else {
-        radio.failure = result == Exchange::Result::PortError
-                            ? QStringLiteral("cannot open the port: ") + m_write.portErrorReason()
-                            : m_write.failureText();
-        entry.result = QStringLiteral("failed: ") + radio.failure;
-    }
+    entry.result = resultText(result, m_write);
+    if (!radio.ok)
+        radio.failure = entry.result;
     return radio;
+}
+
+QString FleetRun::resultText(Exchange::Result result, const SafeWrite &write)
+{
+    switch (result) {
+    case Exchange::Result::Success:
+        return write.options().verify ? QStringLiteral("verified") : QStringLiteral("written");
+    case Exchange::Result::PortError:
+        return QStringLiteral("not written: cannot open the port: ") + write.portErrorReason();
+    case Exchange::Result::Refused:
+        if (!write.bandProblems().isEmpty()) {
+            QStringList channels;
+            for (const BandCheck::Problem &problem : write.bandProblems())
+                channels << problem.describe(write.radioBand());
+            return QStringLiteral("refused, nothing was written: ") +
+                   channels.join(QStringLiteral("; "));
+        }
+        return QStringLiteral("refused: ") + write.failureText();
+    case Exchange::Result::Mismatch:
+        return QStringLiteral("mismatch: ") + write.failure().english();
+    case Exchange::Result::Failed:
+        break;
+    }
+    const QString why = write.failure().english();
+    if (write.isNotVerified())
+        return QStringLiteral("not verified: ") + why;
+    switch (write.written()) {
+    case Exchange::Written::Nothing:
+        return QStringLiteral("not written: ") + why;
+    case Exchange::Written::Partly:
+        return QStringLiteral("partly written: ") + write.failureText();
+    case Exchange::Written::Whole:
+        break;
+    }
+    return QStringLiteral("failed: ") + write.failureText();
 }

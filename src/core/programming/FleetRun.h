@@ -29,6 +29,9 @@ public:
         Waiting, // for radio number n to answer
         Writing, // radio n
         Leaving, // radio n is done; waiting for it to go
+        // Radio n: a stop was asked for while it was being written; the run
+        // ends once its last block is written.
+        Finishing,
     };
 
     enum class Ending {
@@ -56,6 +59,12 @@ public:
         QString failure; // why it failed, in English; empty when ok
     };
 
+    // The log's result for a write that ended so: "verified" or "written";
+    // "refused: …" (channels outside the radio's band, nothing written),
+    // "not written: …", "partly written: …", "not verified: …" (written
+    // whole, read-back not finished) or "mismatch: …", each with the reason.
+    static QString resultText(Exchange::Result result, const SafeWrite &write);
+
     FleetRun(SerialLink &link, Workspace &workspace, QObject *parent = nullptr);
 
     void setOptions(const Options &options) { m_options = options; }
@@ -64,8 +73,10 @@ public:
 
     Ending run(const QString &devicePath);
     bool isRunning() const { return m_running; }
-    // Ends the run after the step under way: a wait ends at once, a write
-    // after its current step with the radio taken out of programming mode.
+    // Ends the run after the step under way: a wait ends at once; a radio
+    // being written is first written whole (not read back), a backup or a
+    // read-back ends after its current step; the radio is always taken out
+    // of programming mode.
     void requestStop();
 
     const QList<Radio> &radios() const { return m_radios; }

@@ -16,15 +16,86 @@ SafeWrite::SafeWrite(SerialLink &link, Workspace &workspace, QObject *parent)
 
 void SafeWrite::requestStop()
 {
+    if (!m_running || m_stopRequested)
+        return;
     m_stopRequested = true;
     if (m_current)
         m_current->requestStop();
 }
 
+bool SafeWrite::isFinishing() const
+{
+    return m_running && m_writer && m_writer->isFinishing();
+}
+
 QString SafeWrite::failureText(const LanguageTexts::FailureTexts &texts) const
 {
-    const QString text = m_failure.text(texts);
-    return m_backupFailed ? texts.backupFailed.arg(text) : text;
+    if (m_failure.reason == Reason::None)
+        return QString();
+    const QString why = m_failure.text(texts);
+    if (m_result == Exchange::Result::Refused)
+        return why; // says itself that nothing was written
+    if (m_backupFailed)
+        return texts.backupFailed.arg(why);
+    if (m_notVerified)
+        return texts.notVerified.arg(why);
+    switch (m_written) {
+    case Exchange::Written::Nothing:
+        return m_failure.reason == Reason::NoBand ? why : texts.nothingWritten.arg(why);
+    case Exchange::Written::Partly:
+        return partlyWrittenText(texts, why);
+    case Exchange::Written::Whole:
+        break;
+    }
+    return why;
+}
+
+namespace
+{
+
+// The blocks in words, in the order given: runs of channels as ranges
+// ("channels 1–7"), then the function blocks and the information block;
+// the word for none when there are none.
+QString blockList(const QList<int> &addresses, const LanguageTexts::FailureTexts &t)
+{
+    QStringList items;
+    for (int i = 0; i < addresses.size(); ++i) {
+        const int address = addresses.at(i);
+        const int first = MemoryMap::channelOfAddress(address);
+        if (first > 0) {
+            int last = first;
+            while (i + 1 < addresses.size() &&
+                   MemoryMap::channelOfAddress(addresses.at(i + 1)) == last + 1) {
+                ++last;
+                ++i;
+            }
+            items << (last > first ? t.channelRange.arg(first).arg(last) : t.oneChannel.arg(first));
+        } else if (address == MemoryMap::InformationAddress) {
+            items << t.informationBlockName;
+        } else {
+            items << t.functionBlockName.arg(address == MemoryMap::FunctionBlock1Address ? 1 : 2);
+        }
+    }
+    if (items.isEmpty())
+        return t.answerNothing;
+    QString list = items.first();
+    for (int i = 1; i < items.size(); ++i)
+        list = t.listJoin.arg(list, items.at(i));
+    return list;
+}
+
+} // namespace
+
+QString SafeWrite::partlyWrittenText(const LanguageTexts::FailureTexts &texts,
+                                     const QString &reason) const
+{
+    const QList<int> done = m_writer ? m_writer->acknowledgedBlocks() : m_acknowledged;
+    QList<int> left = Exchange::writeOrder(m_workspace.channels().channelCount());
+    left.removeIf([&done](int address) { return done.contains(address); });
+    const QString mend = m_backupPath.isEmpty()
+                             ? texts.restoreWriteAgain
+                             : texts.restoreWithBackup.arg(QDir::toNativeSeparators(m_backupPath));
+    return texts.partlyWritten.arg(blockList(done, texts), blockList(left, texts), reason, mend);
 }
 
 Exchange::Result SafeWrite::end(Exchange::Result result, const Exchange &exchange)
@@ -32,7 +103,9 @@ Exchange::Result SafeWrite::end(Exchange::Result result, const Exchange &exchang
     m_failure = exchange.failure();
     m_portErrorReason = exchange.portErrorReason();
     m_problems = exchange.problems();
+    m_bandProblems = exchange.bandProblems();
     m_running = false;
+    m_result = result;
     return result;
 }
 
@@ -40,7 +113,8 @@ Exchange::Result SafeWrite::fail(const ExchangeFailure &failure)
 {
     m_failure = failure;
     m_running = false;
-    return Exchange::Result::Failed;
+    m_result = Exchange::Result::Failed;
+    return m_result;
 }
 
 Exchange::Result SafeWrite::runPhase(Phase phase, Exchange &exchange, Exchange::Direction direction,
@@ -76,15 +150,23 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     m_radioBand.clear();
     m_backupIsRaw = false;
     m_backupFailed = false;
+    m_result = Exchange::Result::Success;
+    m_written = Exchange::Written::Nothing;
+    m_acknowledged.clear();
+    m_notVerified = false;
     m_failure = ExchangeFailure();
     m_portErrorReason.clear();
     m_problems.clear();
+    m_bandProblems.clear();
     m_mismatches.clear();
     m_phaseIndex = 0;
     m_phaseCount = 1 + (m_options.backup ? 1 : 0) + (m_options.verify ? 1 : 0);
     Q_EMIT progressChanged(0, 100);
 
     Exchange writer(m_link, m_workspace);
+    connect(&writer, &Exchange::stopDeferred, this, &SafeWrite::stopDeferred);
+    connect(&writer, &Exchange::writingStarted, this, &SafeWrite::writingStarted);
+    connect(&writer, &Exchange::blockWritten, this, &SafeWrite::blockWritten);
     // Cells the radio cannot take: refused before anything is sent.
     if (!MemoryMap::validate(m_workspace).isEmpty())
         return end(writer.run(Exchange::Direction::Write, devicePath), writer);
@@ -96,7 +178,9 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
         const Exchange::Result read =
             runPhase(Phase::Backup, reader, Exchange::Direction::Backup, devicePath);
         if (read != Exchange::Result::Success) {
-            m_backupFailed = read == Exchange::Result::Failed;
+            // A stop during the backup is no failed backup: nothing was written.
+            m_backupFailed =
+                read == Exchange::Result::Failed && reader.failure().reason != Reason::Stopped;
             return end(read, reader);
         }
         try {
@@ -110,12 +194,19 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
             return fail(ExchangeFailure(Reason::Stopped));
     }
 
+    m_writer = &writer;
     const Exchange::Result written =
         runPhase(Phase::Write, writer, Exchange::Direction::Write, devicePath);
+    m_writer = nullptr;
+    m_written = writer.written();
+    m_acknowledged = writer.acknowledgedBlocks();
     if (written != Exchange::Result::Success || !m_options.verify)
         return end(written, writer);
-    if (m_stopRequested)
+    if (m_stopRequested) {
+        // The stop waited for the last block; the read-back is left out.
+        m_notVerified = true;
         return fail(ExchangeFailure(Reason::Stopped));
+    }
 
     Workspace radio;
     radio.adoptSettingsOf(m_workspace);
@@ -124,8 +215,14 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     const Exchange::Result checked =
         runPhase(Phase::Verify, checker, Exchange::Direction::Verify, devicePath);
     m_mismatches = checker.mismatches();
-    // A read-back that could not be completed is no success either.
-    return end(checked, checker);
+    if (checked == Exchange::Result::Success || checked == Exchange::Result::Mismatch)
+        return end(checked, checker);
+    // A read-back that could not be completed (its port not opened again
+    // included) is no success either: the radio is written, not verified.
+    m_notVerified = true;
+    end(checked, checker);
+    m_result = Exchange::Result::Failed;
+    return m_result;
 }
 
 void SafeWrite::saveBackup(const Workspace &radio, const Exchange &reader)
@@ -138,14 +235,11 @@ void SafeWrite::saveBackup(const Workspace &radio, const Exchange &reader)
     const QString band = MemoryMap::bandText(reader.readBlocks().value(MemoryMap::BandAddress));
     const bool listed = radio.bands().indexOf(band) >= 0 && radio.bands().currentText() == band;
     m_backupIsRaw = !listed;
-    const QString path = BackupFolder::newPath(dir, now, radio.modelText(),
-                                               listed ? BackupFolder::ChannelFileSuffix
-                                                      : BackupFolder::BlocksFileSuffix);
-    QDir().mkpath(dir);
-    if (listed)
-        ChannelFile::save(radio, path);
-    else
-        BackupFolder::saveBlocks(path, radio.modelText(), reader.readBlocks());
+    const char *suffix = listed ? BackupFolder::ChannelFileSuffix : BackupFolder::BlocksFileSuffix;
+    const QByteArray bytes = listed
+                                 ? ChannelFile::encode(radio)
+                                 : BackupFolder::blocksFile(radio.modelText(), reader.readBlocks());
+    const QString path = BackupFolder::create(dir, now, radio.modelText(), suffix, bytes);
     m_backupPath = path;
     // Older backups go only once the new one is safely on disk.
     BackupFolder::prune(dir, m_options.keepBackups);

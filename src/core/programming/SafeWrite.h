@@ -46,8 +46,12 @@ public:
     Exchange::Result run(const QString &devicePath);
     bool isRunning() const { return m_running; }
     // Stops after the step under way, the radio taken out of programming
-    // mode; no later phase starts.
+    // mode; no later phase starts. A stop asked for while the write phase
+    // writes waits until its last block is written (stopDeferred()), and the
+    // read-back then does not run.
     void requestStop();
+    // Whether a stop waits for the write phase to end.
+    bool isFinishing() const;
 
     // The phase under way, or the one the last run ended in.
     Phase phase() const { return m_phase; }
@@ -60,19 +64,42 @@ public:
     // Whether that backup is a file of raw blocks rather than a channel file.
     bool backupIsRaw() const { return m_backupIsRaw; }
 
-    // Why the last run failed, in the language of the texts given; a backup
-    // that failed says so first. Empty after success.
+    // What the last run left in the radio: nothing of the configuration,
+    // part of it, or all of it; and, for all of it, whether the read-back
+    // could not be completed (stopped, radio gone, no answer), so the radio
+    // is written but not verified. A Mismatch is written whole and verified
+    // to differ.
+    Exchange::Written written() const { return m_written; }
+    bool isNotVerified() const { return m_notVerified; }
+
+    // Why the last run failed, in the language of the texts given, worded by
+    // what the radio holds: nothing written, partly written (which blocks,
+    // and how to put it right: write again, or the backup), or written but
+    // not verified. Empty after success.
     QString failureText(const LanguageTexts::FailureTexts &texts) const;
+    // The words for a radio partly written by the write under way or last
+    // run, for a given reason: which blocks were written, which not, and how
+    // to put it right.
+    QString partlyWrittenText(const LanguageTexts::FailureTexts &texts,
+                              const QString &reason) const;
     QString failureText() const { return failureText(ExchangeFailure::englishTexts()); }
     const ExchangeFailure &failure() const { return m_failure; }
     QString portErrorReason() const { return m_portErrorReason; }
     const QList<MemoryMap::CellProblem> &problems() const { return m_problems; }
+    // The channels a Refused write found outside the radio's band (radioBand()).
+    const QList<BandCheck::Problem> &bandProblems() const { return m_bandProblems; }
     const QStringList &mismatches() const { return m_mismatches; }
 
 Q_SIGNALS:
     void phaseChanged(SafeWrite::Phase phase);
     // Over all phases: value 0 to 100 of maximum 100.
     void progressChanged(int value, int maximum);
+    // A stop waits for the write phase to end.
+    void stopDeferred();
+    // The write phase is about to send its first record.
+    void writingStarted();
+    // The radio acknowledged a block of the write phase.
+    void blockWritten(int address);
 
 private:
     Exchange::Result runPhase(Phase phase, Exchange &exchange, Exchange::Direction direction,
@@ -91,6 +118,7 @@ private:
     bool m_running = false;
     bool m_stopRequested = false;
     QPointer<Exchange> m_current;
+    QPointer<Exchange> m_writer; // the write phase's exchange while the run lasts
     Phase m_phase = Phase::Write;
     int m_phaseIndex = 0; // of the phases that run
     int m_phaseCount = 1;
@@ -99,8 +127,13 @@ private:
     QString m_radioBand;
     bool m_backupIsRaw = false;
     bool m_backupFailed = false;
+    Exchange::Result m_result = Exchange::Result::Success;
+    Exchange::Written m_written = Exchange::Written::Nothing;
+    QList<int> m_acknowledged;
+    bool m_notVerified = false;
     ExchangeFailure m_failure;
     QString m_portErrorReason;
     QList<MemoryMap::CellProblem> m_problems;
+    QList<BandCheck::Problem> m_bandProblems;
     QStringList m_mismatches;
 };

@@ -60,6 +60,7 @@ Exchange::Result Exchange::run(Direction direction, const QString &devicePath)
     m_failure = ExchangeFailure();
     m_portErrorReason.clear();
     m_problems.clear();
+    m_bandProblems.clear();
     m_readBlocks.clear();
     m_writtenBlocks.clear();
     m_mismatches.clear();
@@ -68,6 +69,9 @@ Exchange::Result Exchange::run(Direction direction, const QString &devicePath)
     m_success = false;
     m_lost = false;
     m_stopRequested = false;
+    m_writing = false;
+    m_writeSent = false;
+    m_acknowledged.clear();
     m_devicePath = devicePath;
     m_progress = 0;
     m_progressMaximum = 0;
@@ -116,14 +120,22 @@ Exchange::Result Exchange::run(Direction direction, const QString &devicePath)
         // write (changed during a wait): stop here, the closing still runs.
         fail(ExchangeFailure(Reason::Other, error.message()));
     }
+    m_writing = false;
     closing();
     m_running = false;
     if (m_success)
         m_failure = ExchangeFailure();
     traceEnd();
-    if (!m_success)
-        return m_failure.reason == Reason::Mismatch ? Result::Mismatch : Result::Failed;
-    return Result::Success;
+    if (m_success)
+        return Result::Success;
+    switch (m_failure.reason) {
+    case Reason::Mismatch:
+        return Result::Mismatch;
+    case Reason::OutsideBand:
+        return Result::Refused;
+    default:
+        return Result::Failed;
+    }
 }
 
 QString Exchange::directionTitle(Direction direction)
@@ -299,18 +311,58 @@ void Exchange::readSequence(bool backup)
     advanceProgress();
 }
 
+QList<int> Exchange::writeOrder(int channelCount)
+{
+    QList<int> order;
+    for (int row = 1; row <= channelCount; ++row)
+        order << MemoryMap::channelAddress(row);
+    order << MemoryMap::FunctionBlock1Address << MemoryMap::FunctionBlock2Address
+          << MemoryMap::InformationAddress;
+    return order;
+}
+
+Exchange::Written Exchange::written() const
+{
+    if (!m_writeSent)
+        return Written::Nothing;
+    return m_acknowledged.size() == writeOrder(m_workspace.channels().channelCount()).size()
+               ? Written::Whole
+               : Written::Partly;
+}
+
+bool Exchange::checkBand()
+{
+    QString band;
+    if (!readBlock(MemoryMap::BandAddress, Step{Step::BandRead}, &band))
+        return false;
+    m_bandText = MemoryMap::bandText(band);
+    const std::optional<BandCheck::Edges> edges = BandCheck::edges(m_bandText);
+    if (m_bandText == MemoryMap::noBandText() || !edges) {
+        // A band block that names no band (all FF, or not digits) cannot
+        // be checked against: nothing is written.
+        fail(ExchangeFailure(Reason::NoBand, m_bandText));
+        return false;
+    }
+    m_bandProblems = BandCheck::outside(m_workspace, *edges);
+    if (!m_bandProblems.isEmpty()) {
+        ExchangeFailure failure(Reason::OutsideBand, m_bandText);
+        failure.count = int(m_bandProblems.size());
+        fail(failure);
+        return false;
+    }
+    return true;
+}
+
 void Exchange::writeSequence()
 {
     const Workspace &ws = m_workspace;
-    QString band;
-    if (!readBlock(MemoryMap::BandAddress, Step{Step::BandRead}, &band))
+    if (!checkBand())
         return;
-    m_bandText = MemoryMap::bandText(band);
-    if (m_bandText == MemoryMap::noBandText()) {
-        fail(ExchangeFailure(Reason::NoBand, MemoryMap::noBandText()));
-        return;
-    }
 
+    // From the first record on, a stop waits for the last block: the radio
+    // then holds the whole configuration, never a mix of old and new.
+    m_writing = true;
+    Q_EMIT writingStarted();
     for (int row = 1; row <= ws.channels().channelCount(); ++row) {
         const QString data = MemoryMap::encodeChannel(ws, row);
         m_writtenBlocks.insert(MemoryMap::channelAddress(row), data.toUpper());
@@ -318,7 +370,8 @@ void Exchange::writeSequence()
         const Step step{Step::ChannelWrite, row};
         Outcome outcome = Outcome::Rejected;
         for (int budget = AttemptBudget; budget > 0 && outcome == Outcome::Rejected; --budget)
-            outcome = writeAnswer([&command] { return command; }, step);
+            outcome = writeAnswer(
+                MemoryMap::channelAddress(row), [&command] { return command; }, step);
         if (outcome == Outcome::Stopped)
             return;
         if (outcome == Outcome::Rejected) {
@@ -333,7 +386,8 @@ void Exchange::writeSequence()
     const QString block1 =
         writeCommand(MemoryMap::addressText(MemoryMap::FunctionBlock1Address), data1);
     const Step step1{Step::FunctionBlockWrite, 1};
-    Outcome outcome = writeAnswer([&block1] { return block1; }, step1);
+    Outcome outcome = writeAnswer(
+        MemoryMap::FunctionBlock1Address, [&block1] { return block1; }, step1);
     if (outcome == Outcome::Stopped)
         return;
     if (outcome == Outcome::Rejected)
@@ -348,7 +402,8 @@ void Exchange::writeSequence()
     const QString block2 =
         ShortWriteCommandStart + MemoryMap::addressText(MemoryMap::FunctionBlock2Address) + data2;
     const Step step2{Step::FunctionBlockWrite, 2};
-    outcome = writeAnswer([&block2] { return block2; }, step2);
+    outcome = writeAnswer(
+        MemoryMap::FunctionBlock2Address, [&block2] { return block2; }, step2);
     if (outcome == Outcome::Stopped)
         return;
     if (outcome == Outcome::Rejected)
@@ -360,6 +415,7 @@ void Exchange::writeSequence()
     const QString address = MemoryMap::addressText(MemoryMap::InformationAddress);
     const Step step{Step::InformationWrite};
     outcome = writeAnswer(
+        MemoryMap::InformationAddress,
         [&] {
             const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
             const QString data = MemoryMap::encodeInformation(ws, now);
@@ -458,15 +514,20 @@ void Exchange::verifySequence()
         fail(ExchangeFailure(Reason::Mismatch, m_mismatches.join(QStringLiteral("; "))));
 }
 
-Exchange::Outcome Exchange::writeAnswer(const std::function<QString()> &command, Step step)
+Exchange::Outcome Exchange::writeAnswer(int address, const std::function<QString()> &command,
+                                        Step step)
 {
     for (int repeats = 0;; ++repeats) {
+        m_writeSent = true;
         m_link.SendFrame(command(), BlockWaitMs, acknowledgeComplete);
         if (mustStop())
             return Outcome::Stopped;
         const QString &answer = m_link.RxHex();
-        if (answer == AcknowledgeAnswer)
+        if (answer == AcknowledgeAnswer) {
+            m_acknowledged << address;
+            Q_EMIT blockWritten(address);
             return Outcome::Done;
+        }
         if (answer != BusyAnswer)
             return Outcome::Rejected;
         if (repeats >= m_repeatLimit) {
@@ -478,13 +539,16 @@ Exchange::Outcome Exchange::writeAnswer(const std::function<QString()> &command,
 
 void Exchange::requestStop()
 {
-    if (m_running)
-        m_stopRequested = true;
+    if (!m_running || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    if (m_writing)
+        Q_EMIT stopDeferred();
 }
 
 bool Exchange::mustStop()
 {
-    if (m_stopRequested && !m_link.isLost()) {
+    if (m_stopRequested && !m_writing && !m_link.isLost()) {
         m_success = false;
         m_failure = ExchangeFailure(Reason::Stopped);
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/radio/BandCheck.h"
 #include "core/radio/ExchangeFailure.h"
 #include "core/radio/MemoryMap.h"
 
@@ -50,8 +51,11 @@ public:
         Success,
         Failed,    // the exchange ran and ended as failed; failureText() says why
         PortError, // the device could not be opened; nothing was sent
-        Refused,   // a write whose cells the radio cannot take; nothing was sent
-        Mismatch,  // a read-back found blocks that differ from what was sent
+        // A write whose cells the radio cannot take (problems()), or whose
+        // channels lie outside the radio's band (bandProblems()); no write
+        // command was sent.
+        Refused,
+        Mismatch, // a read-back found blocks that differ from what was sent
     };
 
     // How often one step may be repeated because the radio answers busy or
@@ -69,7 +73,9 @@ public:
 
     // Runs a whole exchange on the device (reopened by the port reset of the
     // opening). A write is first checked with MemoryMap::validate; when it
-    // finds problems, nothing is sent and the result is Refused. While it
+    // finds problems, nothing is sent and the result is Refused. After the
+    // band read, a write checks every channel against the radio's band and
+    // is Refused, with no record sent, when any lies outside. While it
     // runs, the link follows the workspace's single-port mode. A call made
     // while an exchange runs (from an event handled during a wait) returns
     // Failed at once and changes nothing.
@@ -85,9 +91,24 @@ public:
     bool isRunning() const { return m_running; }
     // Asks a running exchange to stop after the step under way: it goes
     // straight to the closing (the end command is still sent, so the radio
-    // leaves programming mode) and ends as Failed. Meant for an interrupted
-    // command-line run; does nothing when no exchange runs.
+    // leaves programming mode) and ends as Failed. Once a write has sent its
+    // first record, the stop waits until the last block is written, so the
+    // radio is never left half-programmed by a stop (stopDeferred() says so,
+    // and the write ends as it would have). Meant for an interrupted
+    // command-line run or a fleet; does nothing when no exchange runs.
     void requestStop();
+    // Whether a stop has been asked for and waits for the write to end.
+    bool isFinishing() const { return m_stopRequested && m_writing; }
+
+    // How much of the configuration the last write put into the radio:
+    // nothing (no write command went out), part of it, or every block.
+    enum class Written { Nothing, Partly, Whole };
+    Written written() const;
+    // The blocks the radio acknowledged, in the order they were written.
+    const QList<int> &acknowledgedBlocks() const { return m_acknowledged; }
+    // Every block a write sends, in its order: the channels, the two
+    // function blocks, the information block.
+    static QList<int> writeOrder(int channelCount);
     // The blocks of the last run by address, as 32 upper-case hex digits:
     // those read (identification included), and those a write sent (the
     // data only; function block 2 its 10 hex digits, the information block
@@ -119,10 +140,20 @@ public:
     QString portErrorReason() const { return m_portErrorReason; }
     // The cells a Refused write could not express.
     const QList<MemoryMap::CellProblem> &problems() const { return m_problems; }
+    // The frequencies of a Refused write outside the radio's band (bandText()).
+    const QList<BandCheck::Problem> &bandProblems() const { return m_bandProblems; }
 
 Q_SIGNALS:
     // Emitted whenever the progress or its maximum changes.
     void progressChanged(int value, int maximum);
+    // A stop was asked for while the write was under way: it takes effect
+    // when the last block is written.
+    void stopDeferred();
+    // A write is about to send its first record: from here on, a failure
+    // can leave the radio partly written.
+    void writingStarted();
+    // The radio acknowledged the write of the block at the address.
+    void blockWritten(int address);
 
 private:
     // How a step's answer ended the step.
@@ -154,8 +185,12 @@ private:
                        const std::function<void()> &before = {});
     // A block read the exchange cannot do without: a rejected answer fails it.
     bool readBlock(int address, Step step, QString *block);
-    // One write, built anew for every sending, repeated on busy answers.
-    Outcome writeAnswer(const std::function<QString()> &command, Step step);
+    // One write, built anew for every sending, repeated on busy answers;
+    // the address is recorded as written once it is acknowledged.
+    Outcome writeAnswer(int address, const std::function<QString()> &command, Step step);
+    // The band read of a write: false, the exchange failed or refused, when
+    // the radio has no band or a channel lies outside it.
+    bool checkBand();
 
     // True, after recording the failure, when the device has gone or a stop
     // was requested: the exchange goes to the closing.
@@ -176,6 +211,9 @@ private:
     bool m_success = false; // the exchange's success flag
     bool m_lost = false;    // the device went away during this run
     bool m_stopRequested = false;
+    bool m_writing = false;   // a write has sent its first record and not ended
+    bool m_writeSent = false; // a write command went out in this run
+    QList<int> m_acknowledged;
     QString m_devicePath;
     int m_progress = 0;
     int m_progressMaximum = 0;
@@ -188,4 +226,5 @@ private:
     QString m_identifiedModel;
     QString m_portErrorReason;
     QList<MemoryMap::CellProblem> m_problems;
+    QList<BandCheck::Problem> m_bandProblems;
 };

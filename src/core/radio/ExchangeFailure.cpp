@@ -85,6 +85,20 @@ LanguageTexts::FailureTexts makeEnglishTexts()
     f.mismatch = QStringLiteral("written, but the radio holds something else: %1");
     f.backupFailed = QStringLiteral("the backup read before the write failed, nothing was "
                                     "written: %1");
+    f.outsideBand =
+        QStringLiteral("%1 channel(s) lie outside the radio's band %2; nothing was written");
+    f.nothingWritten = QStringLiteral("nothing was written: %1");
+    f.partlyWritten =
+        QStringLiteral("the radio is partly written (written: %1; not written: %2): %3. %4");
+    f.restoreWithBackup = QStringLiteral("Write again, or write the backup %1 to restore it");
+    f.restoreWriteAgain = QStringLiteral("Write again to put it right");
+    f.channelRange = QStringLiteral("channels %1–%2");
+    f.oneChannel = QStringLiteral("channel %1");
+    f.functionBlockName = QStringLiteral("function block %1");
+    f.informationBlockName = QStringLiteral("the information block");
+    f.listJoin = QStringLiteral("%1, %2");
+    f.notVerified = QStringLiteral("the radio was written; its read-back did not finish, so it "
+                                   "is not verified: read it or write again (%1)");
     f.lastAnswer = QStringLiteral("; last answer: %1");
     f.answerNothing = QStringLiteral("none");
     f.answerAcknowledge = QStringLiteral("acknowledge");
@@ -123,6 +137,8 @@ QString ExchangeFailure::reasonText(const LanguageTexts::FailureTexts &t) const
         return t.bandNotListed.arg(detail);
     case Reason::NoBand:
         return t.noBand.arg(detail);
+    case Reason::OutsideBand:
+        return t.outsideBand.arg(count, detail);
     case Reason::Busy:
         // Both arguments in one pass: a "%1" in the step's text stays as it is.
         return t.busy.arg(count, stepText(step, t));

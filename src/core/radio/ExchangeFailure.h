@@ -17,6 +17,7 @@ struct ExchangeFailure {
         UnknownModel,    // detail: the identification
         BandNotListed,   // detail: the radio's band
         NoBand,          // detail: the band text of a radio without a band
+        OutsideBand,     // detail: the radio's band; count: the channels outside it
         Busy,            // count busy answers in a row to the step
         BusyOrBadCheck,  // count busy answers or bad check bytes in a row to the step
         NoValidAnswer,   // to the step
