@@ -155,11 +155,91 @@ int openTrace(const Invocation &inv, LinkTrace *trace)
     return CliTool::Success;
 }
 
+// While a write phase writes, a second Ctrl+C ends the tool at once: it
+// then says what the radio holds (partly written, which blocks, how to put
+// it right) and ends with its own exit code. Before the first record and
+// after the last, the second Ctrl+C ends the tool as usual.
+void sayPartlyWrittenOnSecondInterrupt(const SafeWrite &write)
+{
+    const auto lastWords = [&write] {
+        const QString text = write.partlyWrittenText(
+            ExchangeFailure::englishTexts(), QStringLiteral("ended at once by a second interrupt"));
+        InterruptWatch::setLastWords(QStringLiteral("\nktprog-cli: %1\n").arg(text).toUtf8(),
+                                     CliTool::PartlyWritten);
+    };
+    QObject::connect(&write, &SafeWrite::writingStarted, lastWords);
+    QObject::connect(&write, &SafeWrite::blockWritten, lastWords);
+    QObject::connect(&write, &SafeWrite::phaseChanged, [](SafeWrite::Phase phase) {
+        if (phase != SafeWrite::Phase::Write)
+            InterruptWatch::setLastWords(QByteArray(), 0);
+    });
+}
+
+QString phaseText(SafeWrite::Phase phase)
+{
+    switch (phase) {
+    case SafeWrite::Phase::Backup:
+        return QStringLiteral("backing up the radio");
+    case SafeWrite::Phase::Write:
+        break;
+    case SafeWrite::Phase::Verify:
+        return QStringLiteral("checking what was written");
+    }
+    return QStringLiteral("writing");
+}
+
+// How a write ended, when it did not end well: an exit code and one line,
+// worded by what the radio holds; the channels outside the radio's band
+// each get a line of their own before it.
+int writeFailure(const SafeWrite &write, Exchange::Result result, const QString &deviceName)
+{
+    const QString why = write.failureText();
+    switch (result) {
+    case Exchange::Result::Success:
+        return CliTool::Success;
+    case Exchange::Result::PortError:
+        return fail(CliTool::PortError,
+                    QStringLiteral("cannot open %1: %2").arg(deviceName, write.portErrorReason()));
+    case Exchange::Result::Refused: {
+        if (!write.bandProblems().isEmpty()) {
+            for (const BandCheck::Problem &problem : write.bandProblems())
+                printLine(stderr, QStringLiteral("  ") + problem.describe(write.radioBand()));
+            return fail(CliTool::ExchangeFailed,
+                        QStringLiteral("write refused on %1: %2").arg(deviceName, why));
+        }
+        QStringList problems;
+        for (const MemoryMap::CellProblem &problem : write.problems())
+            problems << problem.describe();
+        return fail(CliTool::ExchangeFailed,
+                    QStringLiteral("write refused, nothing was sent: %1").arg(problems.join("; ")));
+    }
+    case Exchange::Result::Mismatch:
+        return fail(CliTool::Mismatch,
+                    QStringLiteral("write checked on %1: %2").arg(deviceName, why));
+    case Exchange::Result::Failed:
+        break;
+    }
+    const int code = write.written() == Exchange::Written::Partly ? CliTool::PartlyWritten
+                     : write.isNotVerified()                      ? CliTool::NotVerified
+                                                                  : CliTool::ExchangeFailed;
+    return fail(code,
+                QStringLiteral("write failed on %1: %2")
+                    .arg(deviceName, why.isEmpty() ? QStringLiteral("no reason given") : why));
+}
+
+// What a radio is, as a result line names it: "PW-100 (400-470MHz)".
+QString radioText(const QString &model, const QString &band)
+{
+    return band.isEmpty() ? model : QStringLiteral("%1 (%2)").arg(model, band);
+}
+
 // Runs one exchange on the port named on the command line (or the settings'
 // port) and reports how it ended. A write runs with its backup and read-back
-// as the invocation asks. The band text the radio gave goes to *band.
+// as the invocation asks and ends with its result line on stdout. The band
+// text the radio gave goes to *band; the port as the tool names it to
+// *portName.
 int runExchange(Workspace &workspace, Exchange::Direction direction, const Invocation &inv,
-                QString *band = nullptr)
+                QString *band = nullptr, QString *portName = nullptr)
 {
     const bool reading = direction != Exchange::Direction::Write;
     Port port;
@@ -167,6 +247,8 @@ int runExchange(Workspace &workspace, Exchange::Direction direction, const Invoc
         return code;
     const QString &device = port.device;
     const QString &deviceName = port.description;
+    if (portName)
+        *portName = deviceName;
     LinkTrace trace;
     if (const int code = openTrace(inv, &trace))
         return code;
@@ -181,20 +263,30 @@ int runExchange(Workspace &workspace, Exchange::Direction direction, const Invoc
     options.verify = inv.verify;
     options.backupDir = inv.backupDir;
     safeWrite.setOptions(options);
-    // Ctrl+C stops after the step under way; the closing still runs.
+    // Ctrl+C stops after the step under way; the closing still runs. A
+    // write under way is finished first.
     const InterruptWatch interrupt([&] {
         exchange.requestStop();
         safeWrite.requestStop();
     });
-    ProgressPrinter progress(stderr, direction == Exchange::Direction::Identify
-                                         ? QStringLiteral("identifying")
-                                     : reading ? QStringLiteral("reading")
-                                               : QStringLiteral("writing"));
+    sayPartlyWrittenOnSecondInterrupt(safeWrite);
+    ProgressPrinter progress(
+        stderr,
+        direction == Exchange::Direction::Identify ? QStringLiteral("identifying")
+        : reading                                  ? QStringLiteral("reading")
+                  : phaseText(options.backup ? SafeWrite::Phase::Backup : SafeWrite::Phase::Write));
     const auto showProgress = [&progress](int value, int maximum) {
         progress.update(value, maximum);
     };
     QObject::connect(&exchange, &Exchange::progressChanged, showProgress);
     QObject::connect(&safeWrite, &SafeWrite::progressChanged, showProgress);
+    QObject::connect(&safeWrite, &SafeWrite::phaseChanged,
+                     [&progress](SafeWrite::Phase phase) { progress.setPhase(phaseText(phase)); });
+    QObject::connect(&safeWrite, &SafeWrite::stopDeferred, [&progress] {
+        progress.finish();
+        printLine(stderr, QStringLiteral("stop asked for: finishing the radio first (Ctrl+C again "
+                                         "ends at once and leaves it partly written)"));
+    });
 
     Exchange::Result result = Exchange::Result::Failed;
     QString thrown;
@@ -203,41 +295,47 @@ int runExchange(Workspace &workspace, Exchange::Direction direction, const Invoc
     } catch (const AppError &error) {
         thrown = error.message();
     }
+    InterruptWatch::setLastWords(QByteArray(), 0);
     progress.finish();
     if (band)
         *band = exchange.bandText();
     if (!reading && !safeWrite.backupPath().isEmpty())
         print(stderr,
               QStringLiteral("backup: %1\n").arg(QDir::toNativeSeparators(safeWrite.backupPath())));
-    const QString why = reading ? exchange.failureText() : safeWrite.failureText();
-    const QString portReason = reading ? exchange.portErrorReason() : safeWrite.portErrorReason();
-    const QList<MemoryMap::CellProblem> &cellProblems =
-        reading ? exchange.problems() : safeWrite.problems();
 
     const QString verb = direction == Exchange::Direction::Identify ? QStringLiteral("identify")
                          : reading                                  ? QStringLiteral("read")
                                                                     : QStringLiteral("write");
     if (!thrown.isEmpty())
         return fail(CliTool::ExchangeFailed, QStringLiteral("%1 failed: %2").arg(verb, thrown));
+    if (!reading) {
+        if (result != Exchange::Result::Success)
+            return writeFailure(safeWrite, result, deviceName);
+        const QString backup = safeWrite.backupPath().isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("; backup: %1")
+                                         .arg(QDir::toNativeSeparators(safeWrite.backupPath()));
+        printLine(stdout, QStringLiteral("%1: %2 into %3 on %4%5")
+                              .arg(options.verify ? QStringLiteral("written and verified")
+                                                  : QStringLiteral("written"),
+                                   QDir::toNativeSeparators(inv.file),
+                                   radioText(safeWrite.radioModel(), safeWrite.radioBand()),
+                                   deviceName, backup));
+        return CliTool::Success;
+    }
     switch (result) {
     case Exchange::Result::Success:
         return CliTool::Success;
     case Exchange::Result::PortError:
-        return fail(CliTool::PortError,
-                    QStringLiteral("cannot open %1: %2").arg(deviceName, portReason));
-    case Exchange::Result::Refused: {
-        QStringList problems;
-        for (const MemoryMap::CellProblem &problem : cellProblems)
-            problems << problem.describe();
-        return fail(CliTool::ExchangeFailed,
-                    QStringLiteral("write refused, nothing was sent: %1").arg(problems.join("; ")));
-    }
+        return fail(
+            CliTool::PortError,
+            QStringLiteral("cannot open %1: %2").arg(deviceName, exchange.portErrorReason()));
+    case Exchange::Result::Refused:
     case Exchange::Result::Mismatch:
-        return fail(CliTool::Mismatch,
-                    QStringLiteral("write checked on %1: %2").arg(deviceName, why));
     case Exchange::Result::Failed:
         break;
     }
+    const QString why = exchange.failureText();
     return fail(
         CliTool::ExchangeFailed,
         QStringLiteral("%1 failed on %2: %3")
@@ -254,7 +352,9 @@ int read(Workspace &workspace, const Invocation &inv)
                     AppError::unableToWrite(QDir::toNativeSeparators(inv.file)).message());
     // A failed read writes no file at all, so that a half-read configuration
     // is never taken for a good one.
-    const int code = runExchange(workspace, Exchange::Direction::Read, inv);
+    QString band;
+    QString portName;
+    const int code = runExchange(workspace, Exchange::Direction::Read, inv, &band, &portName);
     if (code != CliTool::Success)
         return code;
     try {
@@ -262,6 +362,9 @@ int read(Workspace &workspace, const Invocation &inv)
     } catch (const AppError &error) {
         return fail(CliTool::FileError, error.message());
     }
+    printLine(stdout, QStringLiteral("read complete: %1 on %2, saved as %3")
+                          .arg(radioText(workspace.modelText(), band), portName,
+                               QDir::toNativeSeparators(inv.file)));
     return CliTool::Success;
 }
 
@@ -302,12 +405,19 @@ int fleet(Workspace &workspace, const Invocation &inv)
     const QString logName = QDir::toNativeSeparators(QFileInfo(options.logPath).absoluteFilePath());
     // Ctrl+C ends the run between two steps; a radio being written is taken
     // out of programming mode first.
+    // A radio being written is written whole first; a second Ctrl+C then
+    // ends the tool at once and says what that radio holds.
     const InterruptWatch interrupt([&run] { run.requestStop(); });
+    sayPartlyWrittenOnSecondInterrupt(run.safeWrite());
     QObject::connect(&run, &FleetRun::stateChanged, [](FleetRun::State state, int number) {
         if (state == FleetRun::State::Waiting)
             printLine(stderr, QStringLiteral("waiting for radio %1…").arg(number));
         else if (state == FleetRun::State::Writing)
             printLine(stderr, QStringLiteral("writing radio %1…").arg(number));
+        else if (state == FleetRun::State::Finishing)
+            printLine(stderr, QStringLiteral("stop asked for: finishing radio %1 first (Ctrl+C "
+                                             "again ends at once and leaves it partly written)")
+                                  .arg(number));
     });
     QObject::connect(&run, &FleetRun::radioDone, [](const FleetRun::Radio &radio) {
         const QString model = radio.entry.model.isEmpty()

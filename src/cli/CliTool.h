@@ -16,7 +16,9 @@ enum ExitCode {
     UsageError = 2,
     PortError = 3,
     FileError = 4,
-    Mismatch = 5, // written, but the read-back found the radio holding something else
+    Mismatch = 5,      // written, but the read-back found the radio holding something else
+    PartlyWritten = 6, // the write stopped after its first record: the radio is partly written
+    NotVerified = 7,   // written whole, but the read-back did not finish
 };
 
 // The arguments as the program received them, the program's name first.

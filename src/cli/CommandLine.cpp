@@ -52,10 +52,17 @@ const char *const kDescription =
     "--trace FILE records every frame sent and every answer received, with its\n"
     "time, bytes and meaning, one line each (- for stderr): for support.\n"
     "\n"
-    "Exit codes: 0 success, 1 the exchange (or the backup or read-back) failed or\n"
-    "the write was refused, 2 usage error, 3 the port cannot be opened, 4 file\n"
-    "error (also an import --strict with problems), 5 written, but the radio holds\n"
-    "something else.";
+    "A write checks every channel against the band the radio reports and writes\n"
+    "nothing when one lies outside it. Ctrl+C during a write finishes the radio\n"
+    "first (a second Ctrl+C ends at once). On success read and write print one\n"
+    "result line on stdout.\n"
+    "\n"
+    "Exit codes: 0 success, 1 the exchange (or the backup) failed or the write was\n"
+    "refused, with nothing written, 2 usage error, 3 the port cannot be opened,\n"
+    "4 file error (also an import --strict with problems), 5 written, but the\n"
+    "radio holds something else, 6 the radio is partly written (write again, or\n"
+    "write the backup named), 7 written, but not verified (the read-back did not\n"
+    "finish).";
 
 struct CommandName {
     const char *name;

@@ -13,15 +13,37 @@ namespace
 int g_pipe[2] = {-1, -1};
 struct sigaction g_oldInt;
 struct sigaction g_oldTerm;
+volatile std::sig_atomic_t g_signalled = 0;
 
-// Only async-signal-safe calls here: note the signal for the event loop and
-// let the next one take its default course.
-void onSignal(int)
+// Two places for the last words: a new text goes into the one the handler
+// does not read, then the handler is pointed at it, so a signal never meets
+// a text being changed.
+struct LastWords {
+    QByteArray text;
+    int exitCode = 0;
+};
+LastWords g_lastWords[2];
+volatile std::sig_atomic_t g_lastWordsSlot = -1; // -1: none
+
+// Only async-signal-safe calls here: the first signal is noted for the
+// event loop; the second ends the program, with the last words if any.
+void onSignal(int signal)
 {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    if (!g_signalled) {
+        g_signalled = 1;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+        return;
+    }
+    const int slot = g_lastWordsSlot;
+    if (slot >= 0) {
+        const LastWords &words = g_lastWords[slot];
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, words.text.constData(), size_t(words.text.size()));
+        ::_exit(words.exitCode);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 } // namespace
@@ -33,6 +55,8 @@ InterruptWatch::InterruptWatch(std::function<void()> onInterrupt, QObject *paren
         return; // one watch at a time; without a pipe the default handling stays
     for (int fd : g_pipe)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    g_signalled = 0;
+    g_lastWordsSlot = -1;
     ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
@@ -60,6 +84,18 @@ InterruptWatch::~InterruptWatch()
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+    g_lastWordsSlot = -1;
+}
+
+void InterruptWatch::setLastWords(const QByteArray &text, int exitCode)
+{
+    if (text.isEmpty()) {
+        g_lastWordsSlot = -1;
+        return;
+    }
+    const int slot = g_lastWordsSlot == 0 ? 1 : 0;
+    g_lastWords[slot] = {text, exitCode};
+    g_lastWordsSlot = slot;
 }
 
 #else
@@ -70,5 +106,7 @@ InterruptWatch::InterruptWatch(std::function<void()> onInterrupt, QObject *paren
 }
 
 InterruptWatch::~InterruptWatch() = default;
+
+void InterruptWatch::setLastWords(const QByteArray &, int) {}
 
 #endif

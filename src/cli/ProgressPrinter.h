@@ -3,15 +3,18 @@
 #include <QString>
 #include <cstdio>
 
-// The progress of an exchange on a stream (stderr): on a terminal one line
-// rewritten in place ("reading  45%"), elsewhere one line per change, so a
-// log shows how far an exchange got.
+// The progress of an exchange on a stream (stderr). On a terminal, one line
+// rewritten in place with the phase and its percentage ("writing  45%");
+// elsewhere (a log, a pipe) one line per phase ("writing…"), so a log shows
+// how far an exchange got without a line for every percent.
 class ProgressPrinter
 {
 public:
-    ProgressPrinter(std::FILE *stream, QString label);
+    ProgressPrinter(std::FILE *stream, QString phase);
 
-    // The exchange's progress; nothing is shown before the maximum is known.
+    // A new phase of the exchange (a write's backup, write, read-back).
+    void setPhase(const QString &phase);
+    // The phase's progress; nothing is shown before the maximum is known.
     void update(int value, int maximum);
     // Ends a line rewritten in place, so the next message starts on its own.
     void finish();
@@ -20,9 +23,13 @@ public:
     static bool isTerminal(std::FILE *stream);
 
 private:
+    void show(const QString &text);
+
     std::FILE *m_stream;
-    QString m_label;
+    QString m_phase;
     bool m_inPlace;
-    int m_shown = -1; // the percentage last shown
+    int m_shown = -1;          // the percentage last shown
+    bool m_phaseShown = false; // the phase has its line (not on a terminal)
+    int m_lineWidth = 0;       // characters of the line rewritten in place
     bool m_lineOpen = false;
 };

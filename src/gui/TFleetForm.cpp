@@ -155,9 +155,10 @@ void TFleetForm::finished(FleetRun::Ending ending)
 void TFleetForm::showState(FleetRun::State state, int number)
 {
     const LanguageTexts &texts = m_workspace.texts();
-    const QString text = state == FleetRun::State::Waiting   ? texts.fleetWaitingText
-                         : state == FleetRun::State::Writing ? texts.fleetWritingText
-                                                             : texts.fleetUnplugText;
+    const QString text = state == FleetRun::State::Waiting     ? texts.fleetWaitingText
+                         : state == FleetRun::State::Writing   ? texts.fleetWritingText
+                         : state == FleetRun::State::Finishing ? texts.fleetFinishingText
+                                                               : texts.fleetUnplugText;
     StateLabel->setText(text.arg(number));
     if (state == FleetRun::State::Waiting)
         ProgressBar->setValue(0);
@@ -177,7 +178,9 @@ void TFleetForm::addRadio(const FleetRun::Radio &radio)
         RadioList);
     if (!radio.ok)
         item->setForeground(Qt::darkRed);
-    item->setToolTip(radio.entry.backupPath);
+    // The whole result (the line may cut it off) and the backup to restore from.
+    const QString backup = QDir::toNativeSeparators(radio.entry.backupPath);
+    item->setToolTip(backup.isEmpty() ? result : result + QLatin1Char('\n') + backup);
     RadioList->scrollToItem(item);
     showCount();
 }

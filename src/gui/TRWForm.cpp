@@ -130,38 +130,41 @@ void TRWForm::Button1Click()
 {
     if (isRunning() || (m_tag != ReadTag && m_tag != WriteTag))
         return;
-    if (m_tag == WriteTag && m_workspace.safeWrites()) {
+    // Nothing of an earlier exchange stays on the status line.
+    setStatusText(QString());
+    if (m_tag == WriteTag) {
         runSafeWrite();
         return;
     }
-    const auto direction =
-        m_tag == WriteTag ? Exchange::Direction::Write : Exchange::Direction::Read;
     Button1->setEnabled(false);
     ProgressBar1->setValue(0);
     Exchange::Result result = Exchange::Result::Failed;
     attachTrace();
-    const bool completed = ErrorBox::run(
-        this, [&] { result = m_exchange->run(direction, m_workspace.portDevicePath()); });
+    const bool completed = ErrorBox::run(this, [&] {
+        result = m_exchange->run(Exchange::Direction::Read, m_workspace.portDevicePath());
+    });
     detachTrace();
     Button1->setEnabled(true);
     if (!completed) {
         Q_EMIT exchangeFinished(m_tag, false);
         return;
     }
+    const LanguageTexts &texts = m_workspace.texts();
     switch (result) {
     case Exchange::Result::Success:
         ProgressBar1->setValue(ProgressBar1->maximum());
+        setStatusText(QStringLiteral("     ") + texts.readCompleteText);
         break;
     case Exchange::Result::Failed:
     case Exchange::Result::Mismatch:
-        warn(m_workspace.texts().exchangeFailedText,
-             withTraceLine(m_exchange->failure().text(m_workspace.texts().failure)));
+    case Exchange::Result::Refused: {
+        const QString why = m_exchange->failure().text(texts.failure);
+        setStatusText(QStringLiteral("     ") + why);
+        warn(texts.exchangeFailedText, withTraceLine(why));
         break;
+    }
     case Exchange::Result::PortError:
         showPortError(m_exchange->portErrorReason());
-        break;
-    case Exchange::Result::Refused:
-        showRefusal(m_exchange->problems());
         break;
     }
     Q_EMIT exchangeFinished(m_tag, result == Exchange::Result::Success);
@@ -169,6 +172,10 @@ void TRWForm::Button1Click()
 
 void TRWForm::runSafeWrite()
 {
+    // With backups and read-backs off, the plain write: the same frames.
+    SafeWrite::Options options = m_safeWrite->options();
+    options.backup = options.verify = m_workspace.safeWrites();
+    m_safeWrite->setOptions(options);
     Button1->setEnabled(false);
     m_safeRunning = true;
     ProgressBar1->setValue(0);
@@ -184,33 +191,44 @@ void TRWForm::runSafeWrite()
         return;
     }
     const LanguageTexts &texts = m_workspace.texts();
+    const QString backup = QFileInfo(m_safeWrite->backupPath()).fileName();
     switch (result) {
     case Exchange::Result::Success:
         ProgressBar1->setValue(ProgressBar1->maximum());
-        if (!m_safeWrite->backupPath().isEmpty())
-            setStatusText(
-                QStringLiteral("     ") +
-                texts.backupSavedText.arg(QFileInfo(m_safeWrite->backupPath()).fileName()));
+        setStatusText(QStringLiteral("     ") + (!options.verify ? texts.writtenText
+                                                 : backup.isEmpty()
+                                                     ? texts.verifiedText
+                                                     : texts.verifiedBackupText.arg(backup)));
         break;
     case Exchange::Result::Failed:
-    case Exchange::Result::Mismatch:
-        warn(texts.exchangeFailedText, withTraceLine(m_safeWrite->failureText(texts.failure)));
+    case Exchange::Result::Mismatch: {
+        // What the radio holds now is the first thing the box says.
+        const QString why = m_safeWrite->failureText(texts.failure);
+        setStatusText(QStringLiteral("     ") + why);
+        warn(texts.exchangeFailedText, withTraceLine(why), why);
         break;
+    }
     case Exchange::Result::PortError:
         showPortError(m_safeWrite->portErrorReason());
         break;
     case Exchange::Result::Refused:
-        showRefusal(m_safeWrite->problems());
+        setStatusText(QStringLiteral("     ") + m_safeWrite->failureText(texts.failure));
+        if (!m_safeWrite->bandProblems().isEmpty())
+            showOutsideBand(m_safeWrite->radioBand(), m_safeWrite->bandProblems());
+        else
+            showRefusal(m_safeWrite->problems());
         break;
     }
     Q_EMIT exchangeFinished(m_tag, result == Exchange::Result::Success);
 }
 
-void TRWForm::warn(const QString &text, const QString &detail)
+void TRWForm::warn(const QString &text, const QString &detail, const QString &informative)
 {
     QMessageBox box(QMessageBox::Warning, m_workspace.texts().warningCaption, text, QMessageBox::Ok,
                     this);
     box.setObjectName(QStringLiteral("WarningBox"));
+    if (!informative.isEmpty())
+        box.setInformativeText(informative);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     box.exec();
@@ -275,6 +293,22 @@ void TRWForm::showRefusal(const QList<MemoryMap::CellProblem> &problems)
     }
     QMessageBox box(QMessageBox::Warning, m_workspace.texts().warningCaption,
                     m_workspace.texts().writeRefusedText, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("WarningBox"));
+    box.setInformativeText(lines.join(QLatin1Char('\n')));
+    box.exec();
+}
+
+void TRWForm::showOutsideBand(const QString &band, const QList<BandCheck::Problem> &problems)
+{
+    // One line per frequency, named as the grid names its channel and column.
+    QStringList lines;
+    const ChannelTable &channels = m_workspace.channels();
+    for (const BandCheck::Problem &problem : problems)
+        lines << QStringLiteral("CH%1  %2: %3 MHz")
+                     .arg(problem.row, 2, 10, QLatin1Char('0'))
+                     .arg(channels.cell(problem.column, 0).trimmed(), problem.text);
+    QMessageBox box(QMessageBox::Warning, m_workspace.texts().warningCaption,
+                    m_workspace.texts().outsideBandText.arg(band), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("WarningBox"));
     box.setInformativeText(lines.join(QLatin1Char('\n')));
     box.exec();

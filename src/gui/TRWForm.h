@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/radio/BandCheck.h"
 #include "core/radio/MemoryMap.h"
 
 #include <QDialog>
@@ -61,9 +62,12 @@ private:
     void FormClose();
     void showPortError(const QString &reason);
     void showRefusal(const QList<MemoryMap::CellProblem> &problems);
-    // A write with its backup and read-back, as the workspace asks for.
+    // A write refused because channels lie outside the radio's band.
+    void showOutsideBand(const QString &band, const QList<BandCheck::Problem> &problems);
+    // A write, with its backup and read-back when the workspace asks for them.
     void runSafeWrite();
-    void warn(const QString &text, const QString &detail = QString());
+    void warn(const QString &text, const QString &detail = QString(),
+              const QString &informative = QString());
     // Before a run: gives the link the trace the workspace asks for, a new
     // file each time recording is turned on. After it: takes it back.
     void attachTrace();

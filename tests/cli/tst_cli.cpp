@@ -10,6 +10,7 @@
 #include "support/CellTokens.h"
 #include "support/HoldingProcess.h"
 #include "support/Pty.h"
+#include "support/RadioFaults.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using CT = ChannelTable;
@@ -45,6 +47,18 @@ void fillChannel(Workspace &ws, const QStringList &cells)
 {
     for (int column = 1; column < CT::ColumnCount; ++column)
         ws.channels().setCell(column, 1, cells.value(column - 1));
+}
+
+// All 16 channels in use, 401.125 to 416.125 MHz, each with a new channel's
+// settings in the workspace's words (simplified Chinese: the tool's words
+// are English, which mean the same).
+void fillAllChannels(Workspace &ws)
+{
+    for (int row = 1; row <= CT::MaxChannels; ++row) {
+        ws.channels().setCell(CT::RxFrequency, row,
+                              QStringLiteral("4%1.12500").arg(row, 2, 10, QLatin1Char('0')));
+        ws.channels().fillNewChannelDefaults(row);
+    }
 }
 
 const QStringList kChannel = {"462.12500", "67.0", "467.12500", "OFF", "High", "Wide",
@@ -88,6 +102,10 @@ private Q_SLOTS:
     void wordsOfAnotherLanguageShowAndExportByMeaning();
     void importProblemsAndStrict_data();
     void importProblemsAndStrict();
+    void writeRefusesChannelsOutsideTheRadiosBand();
+    void writeEndingEarlySaysWhatTheRadioHolds_data();
+    void writeEndingEarlySaysWhatTheRadioHolds();
+    void twoWritesAtOnceKeepBothBackups();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -95,7 +113,10 @@ private:
     // loop (and so the virtual radio) running while it works.
     // With terminateAfterMs, the tool is sent SIGTERM (as Ctrl+C would
     // send SIGINT) that long after it started.
-    Run cli(QStringList arguments, int terminateAfterMs = 0);
+    // With during, it is called with the running process (to stop it at a
+    // step of the exchange, say).
+    Run cli(QStringList arguments, int terminateAfterMs = 0,
+            const std::function<void(QProcess &)> &during = {});
     // A channel file made by the program's own writer.
     QString makeFile(const QString &name, const QStringList &row1);
     bool startRadio(const RadioImage &image = RadioImage::sample());
@@ -122,7 +143,8 @@ bool TestCli::startRadio(const RadioImage &image)
     return m_radio->start();
 }
 
-Run TestCli::cli(QStringList arguments, int terminateAfterMs)
+Run TestCli::cli(QStringList arguments, int terminateAfterMs,
+                 const std::function<void(QProcess &)> &during)
 {
     if (!arguments.contains("--config-dir"))
         arguments << "--config-dir" << m_dir->path();
@@ -140,6 +162,8 @@ Run TestCli::cli(QStringList arguments, int terminateAfterMs)
     process.start(QStringLiteral(KT_CLI_TOOL), arguments);
     if (terminateAfterMs > 0)
         QTimer::singleShot(terminateAfterMs, &process, &QProcess::terminate);
+    if (during)
+        during(process);
     loop.exec();
     Run run;
     if (process.state() != QProcess::NotRunning) {
@@ -175,7 +199,10 @@ void TestCli::readThenShow()
 
     const Run read = cli({"read", "--port", m_radio->devicePath(), "-o", file});
     QCOMPARE(read.exitCode, 0);
-    QCOMPARE(read.errLines.last(), QStringLiteral("reading 100%"));
+    // Away from a terminal, one progress line per phase; the result on stdout.
+    QCOMPARE(read.errLines, QStringList{QStringLiteral("reading…")});
+    QCOMPARE(read.out, QStringLiteral("read complete: R5 (400-470MHz) on %1, saved as %2\n")
+                           .arg(m_radio->devicePath(), file));
 
     Workspace saved;
     saved.bands().add("400-470MHz");
@@ -253,7 +280,7 @@ void TestCli::readChecksTheBand_data()
 
     QTest::newRow("band not listed")
         << QStringList() << 1 << "the radio's band 400-430MHz is not in the band list";
-    QTest::newRow("--band adds it") << QStringList{"--band", "400-430MHz"} << 0 << "reading 100%";
+    QTest::newRow("--band adds it") << QStringList{"--band", "400-430MHz"} << 0 << "reading…";
 }
 
 // The radio's band must be in the band list; --band puts it there.
@@ -286,13 +313,16 @@ void TestCli::writeFileIntoRadio()
 
     const Run run = cli({"write", file, "--port", m_radio->devicePath(), "--admin", "ABC"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.errLines.contains(QStringLiteral("writing 100%")));
     // Backed up by default into the user's data folder, and said so.
     const QStringList backups =
         QDir(path("data/KT-700/backups")).entryList({"*_PW-100.q42"}, QDir::Files);
     QCOMPARE(backups.size(), 1);
-    QCOMPARE(run.errLines.last(),
-             QStringLiteral("backup: ") + path("data/KT-700/backups/") + backups.first());
+    const QString backup = path("data/KT-700/backups/") + backups.first();
+    QCOMPARE(run.errLines, (QStringList{"backing up the radio…", "writing…",
+                                        "checking what was written…", "backup: " + backup}));
+    QCOMPARE(run.out, QStringLiteral("written and verified: %1 into PW-100 (400-470MHz) on %2; "
+                                     "backup: %3\n")
+                          .arg(file, m_radio->devicePath(), backup));
 
     const RadioImage &image = m_radio->image();
     QCOMPARE(image.block(RadioImage::channelAddress(1)).toHex().toUpper(),
@@ -605,7 +635,7 @@ void TestCli::fleetWritesARowOfRadios()
                                   "radio 1 (PW-100) verified; unplug it", "waiting for radio 2…",
                                   "writing radio 2…"};
     QCOMPARE(run.errLines.mid(0, 5), expected);
-    QVERIFY2(run.errLines.value(5).startsWith("radio 2 (PW-100) failed: written, but the radio "
+    QVERIFY2(run.errLines.value(5).startsWith("radio 2 (PW-100) mismatch: written, but the radio "
                                               "holds something else"),
              qPrintable(run.errLines.value(5)));
     QCOMPARE(run.errLines.last(),
@@ -614,7 +644,7 @@ void TestCli::fleetWritesARowOfRadios()
         QString::fromUtf8(TestSupport::readFile(log)).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines.at(1).contains(",PW-100,400-470MHz,verified,SHOP,"), qPrintable(lines.at(1)));
-    QVERIFY2(lines.at(2).contains(",PW-100,400-470MHz,\"failed: "), qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).contains(",PW-100,400-470MHz,\"mismatch: "), qPrintable(lines.at(2)));
     QCOMPARE(m_radio->rowImages().size(), 2);
 }
 
@@ -989,3 +1019,192 @@ void TestCli::importProblemsAndStrict()
 
 QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"
+
+// A channel outside the band the radio reports is never written: each such
+// frequency has its line, the radio's memory stays as it was, exit code 1.
+void TestCli::writeRefusesChannelsOutsideTheRadiosBand()
+{
+    RadioImage image = RadioImage::sample();
+    QVERIFY(image.setBand("400-430MHz"));
+    QVERIFY(startRadio(image));
+    const QString file = makeFile("wide.q42", {"455.12500", "OFF", "146.52000", "OFF", "High",
+                                               "Wide", "ON", "OFF", "ON", "OFF", "OFF"});
+    const Run run = cli({"write", file, "--port", m_radio->devicePath(), "--fast"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(m_radio->image().bytes(), image.bytes());
+    QVERIFY(!m_radio->isProgramming());
+    const QStringList lines = run.errLines.filter(QRegularExpression("^  channel "));
+    QCOMPARE(lines,
+             (QStringList{"  channel 1: 455.12500 MHz (receive) lies outside the radio's band "
+                          "400-430MHz",
+                          "  channel 1: 146.52000 MHz (transmit) lies outside the radio's band "
+                          "400-430MHz"}));
+    QVERIFY2(run.errLines.last().endsWith(
+                 "2 channel(s) lie outside the radio's band 400-430MHz; nothing was written"),
+             qPrintable(run.errLines.last()));
+    QVERIFY(run.out.isEmpty());
+    // The backup of the untouched radio is kept.
+    QCOMPARE(QDir(path("data/KT-700/backups")).entryList(QDir::Files).size(), 1);
+}
+
+// How a write that ends early says what the radio holds, with an exit code
+// of its own: a stop (Ctrl+C) while the records go out finishes the radio
+// and leaves out the read-back (not verified, 7); a second stop ends the
+// tool at once (partly written, 6); a radio gone after channel 7 is partly
+// written (6) and the backup to restore is named; a read-back cut off after
+// a complete write is not verified (7).
+void TestCli::writeEndingEarlySaysWhatTheRadioHolds_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("written"); // channels the radio holds from the first
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stopped while writing")
+        << "stop" << 7 << 16
+        << "write failed on {dev}: the radio was written; its read-back did not finish, so it is "
+           "not verified: read it or write again (stopped on request";
+    QTest::newRow("stopped twice")
+        << "stop twice" << 6 << 4
+        << "ktprog-cli: the radio is partly written \\(written: channels 1–[45]; not written: "
+           "channels [56]–16, function block 1, function block 2, the information block\\): "
+           "ended at once by a second interrupt. Write again to put it right";
+    QTest::newRow("radio gone after channel 7")
+        << "gone" << 6 << 7
+        << "write failed on {dev}: the radio is partly written (written: channels 1–7; not "
+           "written: channels 8–16, function block 1, function block 2, the information block): "
+           "lost the connection to the radio";
+    QTest::newRow("read-back cut off")
+        << "read-back gone" << 7 << 16
+        << "write failed on {dev}: the radio was written; its read-back did not finish, so it is "
+           "not verified: read it or write again (lost the connection to the radio";
+}
+
+void TestCli::writeEndingEarlySaysWhatTheRadioHolds()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    QFETCH(int, written);
+    QFETCH(QString, message);
+    QVERIFY(startRadio());
+    Workspace ws;
+    ws.bands().add("400-470MHz");
+    ws.bands().setCurrentIndex(0);
+    ws.channels().labelRows();
+    fillAllChannels(ws);
+    const QString file = path("all.q42");
+    ChannelFile::save(ws, file);
+    const QByteArray channel8 = m_radio->image().block(RadioImage::channelAddress(8));
+    const bool backup = fault == "gone";
+
+    bool wrote = false; // the information block: the last of the write
+    if (fault == "gone")
+        RadioFaults::vanishOn(*m_radio, [](const QByteArray &frame) {
+            return RadioFaults::isWriteOf(frame, RadioImage::channelAddress(8));
+        });
+    if (fault == "read-back gone")
+        RadioFaults::vanishOn(*m_radio, [&wrote](const QByteArray &frame) {
+            wrote = wrote || RadioFaults::isWriteOf(frame, RadioImage::InformationAddress);
+            return wrote && frame.at(0) == 0x52;
+        });
+    const std::function<void(QProcess &)> stops = [&](QProcess &process) {
+        connect(m_radio.get(), &VirtualRadio::commandReceived, &process,
+                [&process, fault](const QByteArray &frame) {
+                    if (RadioFaults::isWriteOf(frame, RadioImage::channelAddress(3)) ||
+                        (fault == "stop twice" &&
+                         RadioFaults::isWriteOf(frame, RadioImage::channelAddress(5))))
+                        process.terminate();
+                });
+    };
+    QStringList arguments{"write", file, "--port", m_radio->devicePath(), "--fast"};
+    if (!backup)
+        arguments << "--no-backup";
+    const Run run =
+        cli(arguments, 0, fault.startsWith("stop") ? stops : std::function<void(QProcess &)>());
+
+    QCOMPARE(run.exitCode, exitCode);
+    message.replace("{dev}", m_radio->devicePath());
+    const QString last = run.errLines.value(run.errLines.size() - 1);
+    if (fault == "stop twice")
+        QVERIFY2(QRegularExpression("^" + message + "$").match(last).hasMatch(), qPrintable(last));
+    else
+        QVERIFY2(last.startsWith("ktprog-cli: " + message), qPrintable(last));
+    // The channel after the last one written may or may not have gone out
+    // when the tool ended at once.
+    for (int row = 1; row <= CT::MaxChannels; ++row) {
+        const QString held =
+            QString::fromLatin1(m_radio->image().block(RadioImage::channelAddress(row)).toHex());
+        if (row != written + 1 || fault != "stop twice")
+            QCOMPARE(held.toUpper() == MemoryMap::encodeChannel(ws, row).toUpper(), row <= written);
+    }
+    if (fault == "gone") {
+        QCOMPARE(m_radio->image().block(RadioImage::channelAddress(8)), channel8);
+        const QStringList backups = QDir(path("data/KT-700/backups")).entryList(QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        QVERIFY2(last.endsWith(QStringLiteral(". Write again, or write the backup %1 to restore it")
+                                   .arg(path("data/KT-700/backups/") + backups.first())),
+                 qPrintable(last));
+    }
+    if (fault == "stop")
+        QVERIFY2(run.errLines.contains("stop asked for: finishing the radio first (Ctrl+C again "
+                                       "ends at once and leaves it partly written)"),
+                 qPrintable(run.errLines.join('\n')));
+    QVERIFY(run.out.isEmpty());
+}
+
+// Two writes started together, into two radios, with one backup folder:
+// each radio's backup is a file of its own, holding that radio.
+void TestCli::twoWritesAtOnceKeepBothBackups()
+{
+    VirtualRadio first;
+    VirtualRadio second;
+    RadioImage other = RadioImage::sample();
+    other.write(RadioImage::channelAddress(1),
+                QByteArray::fromHex("43912500439125000000000000000000"));
+    first.setImage(RadioImage::sample());
+    second.setImage(other);
+    QVERIFY(first.start() && second.start());
+    const QString file = makeFile("write.q42", kChannel);
+    const QString folder = path("shared-backups");
+
+    QList<QProcess *> processes;
+    QEventLoop loop;
+    for (const VirtualRadio *radio : {&first, &second}) {
+        auto *process = new QProcess(this);
+        connect(process, &QProcess::finished, &loop, [&] {
+            if (std::all_of(processes.cbegin(), processes.cend(),
+                            [](QProcess *p) { return p->state() == QProcess::NotRunning; }))
+                loop.quit();
+        });
+        processes << process;
+        process->start(QStringLiteral(KT_CLI_TOOL),
+                       {"write", file, "--port", radio->devicePath(), "--backup-dir", folder,
+                        "--no-verify", "--fast", "--config-dir", m_dir->path()});
+    }
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (QProcess *process : processes) {
+        QCOMPARE(process->state(), QProcess::NotRunning);
+        QCOMPARE(process->exitCode(), 0);
+    }
+    const QStringList backups = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(backups.size(), 2);
+    // Channel 1 as each radio held it: the sample's, and the other one's.
+    QStringList channel1;
+    for (const QString &name : backups) {
+        Workspace ws;
+        ws.bands().add("400-470MHz");
+        QVERIFY(ChannelFile::open(ws, QDir(folder).filePath(name)));
+        channel1 << ws.channels().cell(CT::RxFrequency, 1);
+    }
+    std::sort(channel1.begin(), channel1.end());
+    Workspace sample;
+    sample.bands().add("400-470MHz");
+    sample.bands().setCurrentIndex(0);
+    MemoryMap::decodeChannel(
+        QString::fromLatin1(RadioImage::sample().block(RadioImage::channelAddress(1)).toHex()), 1,
+        sample);
+    QStringList expected{sample.channels().cell(CT::RxFrequency, 1), "439.12500"};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(channel1, expected);
+    qDeleteAll(processes);
+}

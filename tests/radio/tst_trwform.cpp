@@ -165,6 +165,7 @@ private Q_SLOTS:
         QCOMPARE(out.boxText, QString());
         QCOMPARE(out.maximum, 100);
         QCOMPARE(out.progress, 100);
+        QCOMPARE(out.statusText, s->workspace().texts().readCompleteText);
         QVERIFY(out.closeRefusedWhileRunning);
         QCOMPARE(shownTitle(s->main()), QStringLiteral("PW-100     [400-470MHz]"));
         QVERIFY(!s->workspace().channels().cell(1, 1).isEmpty());
@@ -296,6 +297,37 @@ private Q_SLOTS:
         closeDiscarding(s->main());
     }
 
+    // A radio whose band block says 400-430 MHz gets no channel of a
+    // configuration with 455.125 MHz: the box names the radio's band and the
+    // channel, and the radio's memory stays as it was.
+    void writeRefusedOutsideTheRadiosBand()
+    {
+        auto s = start();
+        QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        RadioImage image = RadioImage::sample();
+        QVERIFY(image.setBand(QStringLiteral("400-430MHz")));
+        s->radio.setImage(image);
+        ChannelTable &table = s->workspace().channels();
+        table.setCurrentCell(1, 2);
+        table.setCell(1, 2, QStringLiteral("455.125"));
+        table.sendallcell();
+
+        const Outcome out = runDialog(*s, &TMainForm::ToolButton5Click);
+
+        const LanguageTexts &texts = s->workspace().texts();
+        QCOMPARE(out.boxText, texts.outsideBandText.arg(QStringLiteral("400-430MHz")));
+        const QString header = table.cell(ChannelTable::RxFrequency, 0).trimmed();
+        QVERIFY2(
+            out.boxInformative.startsWith(QStringLiteral("CH02  %1: 455.12500 MHz\n").arg(header)),
+            qPrintable(out.boxInformative));
+        QCOMPARE(s->radio.image().bytes(), image.bytes());
+        QVERIFY(!s->radio.isProgramming());
+        QCOMPARE(out.statusText,
+                 texts.failure.outsideBand.arg(2).arg(QStringLiteral("400-430MHz")));
+        closeDiscarding(s->main());
+    }
+
     // With 工具 › back up and verify on, Write runs the backup, the write
     // and the read-back as one progress run from 0 to 100, names each phase
     // in the status line and the backup file at the end; a radio that
@@ -345,10 +377,11 @@ private Q_SLOTS:
         QCOMPARE(out.maximum, 100);
         QVERIFY(out.closeRefusedWhileRunning);
         if (!safe) {
-            QCOMPARE(phases, QStringList());
+            QCOMPARE(phases, QStringList{texts.writePhaseText});
             QCOMPARE(backups, QStringList());
             QCOMPARE(out.boxText, QString());
             QCOMPARE(out.progress, 100);
+            QCOMPARE(out.statusText, texts.writtenText);
             closeDiscarding(s->main());
             return;
         }
@@ -365,11 +398,13 @@ private Q_SLOTS:
                 qPrintable(out.boxDetail));
             QVERIFY2(out.boxDetail.contains(QStringLiteral("channel 3: sent 46212500")),
                      qPrintable(out.boxDetail));
-            QCOMPARE(out.statusText, texts.verifyPhaseText);
+            // Shown without opening the details, and kept on the status line.
+            QCOMPARE(out.boxInformative, out.boxDetail);
+            QCOMPARE(out.statusText, out.boxDetail);
         } else {
             QCOMPARE(out.boxText, QString());
             QCOMPARE(out.progress, 100);
-            QCOMPARE(out.statusText, texts.backupSavedText.arg(backups.first()));
+            QCOMPARE(out.statusText, texts.verifiedBackupText.arg(backups.first()));
         }
         closeDiscarding(s->main());
     }
