@@ -155,6 +155,16 @@ int openTrace(const Invocation &inv, LinkTrace *trace)
     return CliTool::Success;
 }
 
+// A write refused for cells the radio cannot take: all of them on one line.
+int refuseCells(const QList<MemoryMap::CellProblem> &cells)
+{
+    QStringList problems;
+    for (const MemoryMap::CellProblem &problem : cells)
+        problems << problem.describe();
+    return fail(CliTool::ExchangeFailed,
+                QStringLiteral("write refused, nothing was sent: %1").arg(problems.join("; ")));
+}
+
 // While a write phase writes, a second Ctrl+C ends the tool at once: it
 // then says what the radio holds (partly written, which blocks, how to put
 // it right) and ends with its own exit code. Before the first record and
@@ -207,11 +217,7 @@ int writeFailure(const SafeWrite &write, Exchange::Result result, const QString 
             return fail(CliTool::ExchangeFailed,
                         QStringLiteral("write refused on %1: %2").arg(deviceName, why));
         }
-        QStringList problems;
-        for (const MemoryMap::CellProblem &problem : write.problems())
-            problems << problem.describe();
-        return fail(CliTool::ExchangeFailed,
-                    QStringLiteral("write refused, nothing was sent: %1").arg(problems.join("; ")));
+        return refuseCells(write.problems());
     }
     case Exchange::Result::Mismatch:
         return fail(CliTool::Mismatch,
@@ -430,13 +436,8 @@ int fleet(Workspace &workspace, const Invocation &inv)
 
     const FleetRun::Ending ending = run.run(device);
     switch (ending) {
-    case FleetRun::Ending::Refused: {
-        QStringList problems;
-        for (const MemoryMap::CellProblem &problem : run.problems())
-            problems << problem.describe();
-        return fail(CliTool::ExchangeFailed,
-                    QStringLiteral("write refused, nothing was sent: %1").arg(problems.join("; ")));
-    }
+    case FleetRun::Ending::Refused:
+        return refuseCells(run.problems());
     case FleetRun::Ending::PortError:
         return fail(CliTool::PortError,
                     QStringLiteral("cannot open %1: %2").arg(device, run.portErrorReason()));

@@ -28,7 +28,7 @@ QList<int> appliedEntries()
         {56, 62},     {64, 67},     {73, 79},     {81, 81},     {83, 83},     {85, 85},
         {88, 89},     {96, 96},     {100, 100},   {142, 142},   {145, 145},   {149, 149},
         {151, 155},   {157, 166},   {169, 169},   {1000, 1003}, {1010, 1029}, {1030, 1050},
-        {1070, 1085}, {1090, 1102}, {1110, 1129}, {1130, 1147}};
+        {1070, 1085}, {1090, 1102}, {1110, 1129}, {1130, 1141}, {1143, 1147}};
     QList<int> entries;
     for (const auto &[first, last] : ranges) {
         for (int entry = first; entry <= last; ++entry)
@@ -134,13 +134,16 @@ private Q_SLOTS:
         QFETCH(QString, file);
         const std::optional<StringTable> table = StringTable::load(languagePath(file));
         QVERIFY2(table, qPrintable(QStringLiteral("cannot read ") + languagePath(file)));
-        const int arguments[] = {2, 1, 4, 1, 0, 2, 1, 1, 0, 2, 1, 1, 0, 0, 0, 0, 1, 1};
-        for (int i = 0; i < int(std::size(arguments)); ++i) {
-            const QString text = table->text(1130 + i);
+        const std::pair<int, int> arguments[] = {
+            {1130, 2}, {1131, 1}, {1132, 4}, {1133, 1}, {1134, 0}, {1135, 2},
+            {1136, 1}, {1137, 1}, {1138, 0}, {1139, 2}, {1140, 1}, {1141, 1},
+            {1143, 0}, {1144, 0}, {1145, 0}, {1146, 1}, {1147, 1}};
+        for (const auto &[entry, count] : arguments) {
+            const QString text = table->text(entry);
             for (int value = 1; value <= 5; ++value)
                 QVERIFY2(
-                    text.contains(QStringLiteral("%%1").arg(value)) == (value <= arguments[i]),
-                    qPrintable(QStringLiteral("entry %1 of %2: %3").arg(1130 + i).arg(file, text)));
+                    text.contains(QStringLiteral("%%1").arg(value)) == (value <= count),
+                    qPrintable(QStringLiteral("entry %1 of %2: %3").arg(entry).arg(file, text)));
         }
     }
 

@@ -310,7 +310,6 @@ private Q_SLOTS:
                                                  {b.failure.listJoin, 1139},
                                                  {b.failure.notVerified, 1140},
                                                  {b.outsideBandText, 1141},
-                                                 {b.finishingText, 1142},
                                                  {b.readCompleteText, 1143},
                                                  {b.writtenText, 1144},
                                                  {b.verifiedText, 1145},

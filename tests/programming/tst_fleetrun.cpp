@@ -176,6 +176,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, when);
         Rig rig(1, 0);
+        rig.ws.setFastTransfer(true);
         if (when == "waiting") {
             rig.radio.setSilent(true);
             QTimer::singleShot(700, &rig.run, [&] { rig.run.requestStop(); });
@@ -222,6 +223,7 @@ private Q_SLOTS:
     void radioOfAnotherBandIsRefused()
     {
         Rig rig(1, 1);
+        rig.ws.setFastTransfer(true);
         RadioImage image = RadioImage::sample();
         QVERIFY(image.setBand(QStringLiteral("400-430MHz")));
         rig.radio.setImage(image);

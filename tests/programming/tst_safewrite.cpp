@@ -257,6 +257,7 @@ private Q_SLOTS:
         Bench b(image);
         QVERIFY(b.start());
         QVERIFY(b.load());
+        b.ws.setFastTransfer(true);
         ChannelTable &table = b.ws.channels();
         const auto channel = [&](int row, const QString &rx, const QString &tx) {
             table.setCell(ChannelTable::RxFrequency, row, rx);
@@ -308,6 +309,7 @@ private Q_SLOTS:
         Bench b;
         QVERIFY(b.start());
         fillAllChannels(b.ws);
+        b.ws.setFastTransfer(true);
         SafeWrite::Options options = b.safe.options();
         options.backup = false;
         options.verify = verify;
@@ -349,6 +351,7 @@ private Q_SLOTS:
         QVERIFY(b.start());
         const QByteArray channel8 = b.radio.image().block(quint16(MemoryMap::channelAddress(8)));
         fillAllChannels(b.ws);
+        b.ws.setFastTransfer(true);
         RadioFaults::vanishOn(b.radio, [](const QByteArray &frame) {
             return RadioFaults::isWriteOf(frame, MemoryMap::channelAddress(8));
         });

@@ -308,6 +308,7 @@ private Q_SLOTS:
         RadioImage image = RadioImage::sample();
         QVERIFY(image.setBand(QStringLiteral("400-430MHz")));
         s->radio.setImage(image);
+        s->workspace().setFastTransfer(true);
         ChannelTable &table = s->workspace().channels();
         table.setCurrentCell(1, 2);
         table.setCell(1, 2, QStringLiteral("455.125"));

@@ -66,7 +66,6 @@ LanguageTexts LanguageTexts::builtIn()
         QStringLiteral("对讲机已写入，但回读没有完成，所以没有校验：请读频检查或重新写频（%1）");
     texts.outsideBandText =
         QStringLiteral("对讲机的频段是 %1。以下信道超出此频段，因此没有写入任何内容：");
-    texts.finishingText = QStringLiteral("已要求停止：正在先完成本台对讲机的写入…");
     texts.readCompleteText = QStringLiteral("读频完成");
     texts.writtenText = QStringLiteral("写频完成");
     texts.verifiedText = QStringLiteral("写频完成并已校验");

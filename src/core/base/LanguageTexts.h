@@ -118,7 +118,6 @@ struct LanguageTexts {
     QString verifyPhaseText;    // read/write dialog: the read-back is under way
     QString backupSavedText;    // read/write dialog after a write: %1 the backup file
     QString outsideBandText;    // refusal box: %1 the radio's band; the channels follow
-    QString finishingText;      // read/write dialog: a stop waits for the write to end
     QString readCompleteText;   // read/write dialog: a read ended well
     QString writtenText;        // read/write dialog: a write ended well, not read back
     QString verifiedText;       // read/write dialog: written and read back, no backup

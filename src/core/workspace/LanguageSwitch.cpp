@@ -79,7 +79,6 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(f.listJoin, table, 1139);
     take(f.notVerified, table, 1140);
     take(t.outsideBandText, table, 1141);
-    take(t.finishingText, table, 1142);
     take(t.readCompleteText, table, 1143);
     take(t.writtenText, table, 1144);
     take(t.verifiedText, table, 1145);
