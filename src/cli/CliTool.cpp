@@ -179,10 +179,8 @@ void sayPartlyWrittenOnSecondInterrupt(const SafeWrite &write)
     };
     QObject::connect(&write, &SafeWrite::writingStarted, lastWords);
     QObject::connect(&write, &SafeWrite::blockWritten, lastWords);
-    QObject::connect(&write, &SafeWrite::phaseChanged, [](SafeWrite::Phase phase) {
-        if (phase != SafeWrite::Phase::Write)
-            InterruptWatch::setLastWords(QByteArray(), 0);
-    });
+    QObject::connect(&write, &SafeWrite::writingEnded,
+                     [] { InterruptWatch::setLastWords(QByteArray(), 0); });
 }
 
 QString phaseText(SafeWrite::Phase phase)

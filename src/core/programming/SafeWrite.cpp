@@ -166,6 +166,7 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     Exchange writer(m_link, m_workspace);
     connect(&writer, &Exchange::stopDeferred, this, &SafeWrite::stopDeferred);
     connect(&writer, &Exchange::writingStarted, this, &SafeWrite::writingStarted);
+    connect(&writer, &Exchange::writingEnded, this, &SafeWrite::writingEnded);
     connect(&writer, &Exchange::blockWritten, this, &SafeWrite::blockWritten);
     // Cells the radio cannot take: refused before anything is sent.
     if (!MemoryMap::validate(m_workspace).isEmpty())

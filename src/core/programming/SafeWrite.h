@@ -98,6 +98,8 @@ Q_SIGNALS:
     void stopDeferred();
     // The write phase is about to send its first record.
     void writingStarted();
+    // The write phase has sent its last record, or stopped sending.
+    void writingEnded();
     // The radio acknowledged a block of the write phase.
     void blockWritten(int address);
 

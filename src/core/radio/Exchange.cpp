@@ -120,7 +120,10 @@ Exchange::Result Exchange::run(Direction direction, const QString &devicePath)
         // write (changed during a wait): stop here, the closing still runs.
         fail(ExchangeFailure(Reason::Other, error.message()));
     }
-    m_writing = false;
+    if (m_writing) {
+        m_writing = false;
+        Q_EMIT writingEnded();
+    }
     closing();
     m_running = false;
     if (m_success)

@@ -152,6 +152,8 @@ Q_SIGNALS:
     // A write is about to send its first record: from here on, a failure
     // can leave the radio partly written.
     void writingStarted();
+    // The write that started has ended, every block written or not.
+    void writingEnded();
     // The radio acknowledged the write of the block at the address.
     void blockWritten(int address);
 
