@@ -162,6 +162,9 @@ void TFleetForm::showState(FleetRun::State state, int number)
     StateLabel->setText(text.arg(number));
     if (state == FleetRun::State::Waiting)
         ProgressBar->setValue(0);
+    // The stop is under way: a second press would change nothing.
+    if (state == FleetRun::State::Finishing)
+        StopButton->setEnabled(false);
 }
 
 void TFleetForm::addRadio(const FleetRun::Radio &radio)
