@@ -16,6 +16,7 @@
 #include "core/radio/Exchange.h"
 #include "core/radio/LinkTrace.h"
 #include "core/radio/SerialLink.h"
+#include "core/workspace/ConfigurationDiff.h"
 #include "core/workspace/LanguageSwitch.h"
 #include "core/workspace/SettingsStore.h"
 #include "core/workspace/StartUp.h"
@@ -453,6 +454,40 @@ int fleet(Workspace &workspace, const Invocation &inv)
     return run.failedCount() == 0 ? CliTool::Success : CliTool::ExchangeFailed;
 }
 
+// What differs between two channel files (the first before, the second
+// after), or between the radio as it stands and a channel file (what a write
+// of the file would change): one line each on stdout, in the interface
+// language. The radio is read whatever its band; nothing is written.
+int diff(Workspace &workspace, const Invocation &inv)
+{
+    Workspace before;
+    before.adoptSettingsOf(workspace);
+    before.setFastTransfer(workspace.fastTransfer());
+    if (inv.otherFile.isEmpty()) {
+        if (const int code = openFile(workspace, inv.file))
+            return code;
+        // The radio's own band, listed or not, is the one compared.
+        before.bands().setCurrentIndex(-1);
+        QString band;
+        if (const int code = runExchange(before, Exchange::Direction::Backup, inv, &band))
+            return code;
+        if (band != MemoryMap::noBandText() && before.bands().indexOf(band) < 0) {
+            before.bands().add(band);
+            before.bands().setCurrentIndex(before.bands().indexOf(band));
+        }
+    } else {
+        if (const int code = openFile(before, inv.file))
+            return code;
+        if (const int code = openFile(workspace, inv.otherFile))
+            return code;
+    }
+    const QStringList lines = ConfigurationDiff::describe(
+        ConfigurationDiff::compare(before, workspace, workspace), workspace);
+    for (const QString &line : lines)
+        printLine(stdout, line);
+    return lines.isEmpty() ? CliTool::Success : CliTool::Different;
+}
+
 // What the radio says of itself, read without writing anything.
 int identify(Workspace &workspace, const Invocation &inv)
 {
@@ -577,6 +612,8 @@ int run(const QStringList &arguments)
         return exportList(workspace, inv);
     case Command::Import:
         return importList(workspace, inv);
+    case Command::Diff:
+        return diff(workspace, inv);
     case Command::Ports:
         // A listing: whatever it finds, even nothing, is a result.
         print(stdout, PortsCommand::text(workspace));

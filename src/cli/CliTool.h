@@ -13,6 +13,7 @@ namespace CliTool
 enum ExitCode {
     Success = 0,
     ExchangeFailed = 1, // the exchange failed, or the write was refused before sending
+    Different = 1,      // diff: the two configurations differ
     UsageError = 2,
     PortError = 3,
     FileError = 4,

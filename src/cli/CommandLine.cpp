@@ -35,6 +35,11 @@ const char *const kDescription =
     "                                   radio, wait for \"unplug it\", next; each is\n"
     "                                   logged (--log, default fleet-log.csv here);\n"
     "                                   Ctrl+C or --count N ends the run\n"
+    "  diff A.q42 B.q42                 what differs from A to B, one line each, in\n"
+    "                                   the words of the interface language\n"
+    "  diff FILE.q42 --port DEVICE      what a write of the file would change in the\n"
+    "                                   radio (the radio is read; nothing is written);\n"
+    "                                   exit code 0 when equal, 1 when they differ\n"
     "  import LIST.csv -o FILE.q42      make a channel file of a CHIRP CSV list: its\n"
     "                                   rows become channels 1 to 16, checked against\n"
     "                                   the band (--band, else the settings' band);\n"
@@ -74,7 +79,18 @@ constexpr CommandName kCommands[] = {
     {"show", Command::Show, 1},         {"ports", Command::Ports, 0},
     {"identify", Command::Identify, 0}, {"export", Command::Export, 1},
     {"import", Command::Import, 1},     {"fleet", Command::Fleet, 1},
+    {"diff", Command::Diff, 1}, // a second file, or --port
 };
+
+// The commands as a list in words: "read, write, … or diff".
+QString commandList()
+{
+    QStringList names;
+    for (const CommandName &command : kCommands)
+        names << QLatin1String(command.name);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 // Which commands take which option; options not listed here (config-dir,
 // band, lang) apply to every command.
@@ -83,12 +99,13 @@ struct OptionUse {
     std::initializer_list<Command> commands;
 };
 const OptionUse kRestricted[] = {
-    {"port", {Command::Read, Command::Write, Command::Identify, Command::Fleet}},
+    {"port", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
     {"output", {Command::Read, Command::Export, Command::Import}},
     {"strict", {Command::Import}},
-    {"single-port", {Command::Read, Command::Write, Command::Identify, Command::Fleet}},
-    {"fast", {Command::Read, Command::Write, Command::Identify, Command::Fleet}},
-    {"trace", {Command::Read, Command::Write, Command::Identify, Command::Fleet}},
+    {"single-port",
+     {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
+    {"fast", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
+    {"trace", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
     {"admin", {Command::Write, Command::Fleet}},
     {"count", {Command::Fleet}},
     {"log", {Command::Fleet}},
@@ -115,10 +132,8 @@ Parsed parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
-    parser.addPositionalArgument(
-        QStringLiteral("command"),
-        QStringLiteral("read, write, show, identify, ports, export or import."),
-        QStringLiteral("read|write|show|identify|ports|export|import"));
+    parser.addPositionalArgument(QStringLiteral("command"), commandList() + QLatin1Char('.'),
+                                 QStringLiteral("command"));
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("The channel file to write, show or export, or the list to import."),
@@ -208,8 +223,7 @@ Parsed parse(const QStringList &arguments)
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        parsed.error = QStringLiteral(
-            "no command given (read, write, show, identify, ports, export or import)");
+        parsed.error = QStringLiteral("no command given (%1)").arg(commandList());
         return parsed;
     }
     const QString name = positional.takeFirst();
@@ -219,12 +233,17 @@ Parsed parse(const QStringList &arguments)
             found = &command;
     }
     if (!found) {
-        parsed.error = QStringLiteral("unknown command '%1' (read, write, show, identify, ports, "
-                                      "export or import)")
-                           .arg(name);
+        parsed.error = QStringLiteral("unknown command '%1' (%2)").arg(name, commandList());
         return parsed;
     }
     inv.command = found->command;
+    // diff compares two files, or one file with the radio on --port.
+    if (inv.command == Command::Diff && positional.size() == 2 && !parser.isSet(port))
+        inv.otherFile = positional.takeLast();
+    if (inv.command == Command::Diff && inv.otherFile.isEmpty() && !parser.isSet(port)) {
+        parsed.error = QStringLiteral("diff takes two channel files, or one and --port");
+        return parsed;
+    }
     if (positional.size() != found->files) {
         parsed.error = inv.command == Command::Import ? QStringLiteral("import takes one CSV list")
                        : found->files ? QStringLiteral("%1 takes one channel file").arg(name)

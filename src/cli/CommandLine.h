@@ -8,13 +8,26 @@
 // arguments. Only the shape of the arguments is checked here; files, ports
 // and settings are looked at when the command runs.
 struct Invocation {
-    enum class Command { Help, Version, Read, Write, Show, Ports, Identify, Export, Import, Fleet };
+    enum class Command {
+        Help,
+        Version,
+        Read,
+        Write,
+        Show,
+        Ports,
+        Identify,
+        Export,
+        Import,
+        Fleet,
+        Diff
+    };
 
     Command command = Command::Help;
-    // read: the channel file to create; write, show, export, import: the file to open
+    // read: the channel file to create; write, show, export, import, diff: the file to open
     QString file;
-    QString output; // export, import: the file to create
-    QString port;   // a device path or "COMn"; empty: the port of the settings
+    QString otherFile; // diff: the file compared with (without it, the radio on --port)
+    QString output;    // export, import: the file to create
+    QString port;      // a device path or "COMn"; empty: the port of the settings
     bool singlePort = false;
     bool fast = false; // each step moves on as soon as the radio has answered
     QString configDir; // empty: the program's own settings

@@ -221,15 +221,14 @@ void Tfunc::refresh()
 void Tfunc::applyLanguage(const StringTable &table)
 {
     applyCaption(this, table, 20);
-    const std::pair<QLabel *, int> labels[] = {
-        {Label1, 81},  {Label2, 38},   {Label3, 44},   {Label4, 43},  {Label5, 40},
-        {Label6, 45},  {Label7, 46},   {Label8, 162},  {Label9, 149}, {Label10, 152},
-        {Label11, 83}, {Label12, 163}, {Label13, 151}, {Label14, 85}, {Label16, 169}};
-    for (const auto &[label, entry] : labels)
-        applyText(label, table, entry);
-    const int checkEntries[FunctionSettings::CheckCount] = {153, 154, 155, 39, 47};
-    for (int check = 0; check < FunctionSettings::CheckCount; ++check)
-        applyText(m_checks[check], table, checkEntries[check]);
+    using FS = FunctionSettings;
+    for (int list = 0; list < FS::ListCount; ++list) {
+        if (const int entry = FS::captionEntry(FS::List(list)))
+            applyText(const_cast<QLabel *>(listCaption(FS::List(list))), table, entry);
+    }
+    applyText(Label10, table, FS::KeyTimeCaptionEntry);
+    for (int check = 0; check < FS::CheckCount; ++check)
+        applyText(m_checks[check], table, FS::captionEntry(FS::Check(check)));
     applyTitle(GroupBox2, table, 100);
 }
 

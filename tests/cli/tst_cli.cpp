@@ -106,6 +106,7 @@ private Q_SLOTS:
     void writeEndingEarlySaysWhatTheRadioHolds_data();
     void writeEndingEarlySaysWhatTheRadioHolds();
     void twoWritesAtOnceKeepBothBackups();
+    void diffOfFilesAndOfTheRadio();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1207,4 +1208,47 @@ void TestCli::twoWritesAtOnceKeepBothBackups()
     std::sort(expected.begin(), expected.end());
     QCOMPARE(channel1, expected);
     qDeleteAll(processes);
+}
+
+// diff names what differs from one channel file to another, or from the
+// radio as it stands to a channel file, one line each in the interface
+// language (English here), words compared by meaning; exit code 0 when
+// equal, 1 when they differ. The radio is only read.
+void TestCli::diffOfFilesAndOfTheRadio()
+{
+    QVERIFY(startRadio());
+    const QString read = path("radio.q42");
+    QCOMPARE(cli({"read", "--port", m_radio->devicePath(), "-o", read, "--fast"}).exitCode, 0);
+    // The same configuration saved in Chinese words, with two changes.
+    Workspace ws;
+    ws.bands().add("400-470MHz");
+    QVERIFY(ChannelFile::open(ws, read));
+    QCOMPARE(ws.channels().cell(CT::Power, 1), ws.texts().lowWord);
+    ws.channels().setCell(CT::Power, 1, ws.texts().highWord);
+    ws.channels().clearChannel(2);
+    const QString changed = path("changed.q42");
+    ChannelFile::save(ws, changed);
+    const QStringList expected = {"CH01 TX Power: Low → High", "CH02: channel removed"};
+
+    const Run same = cli({"diff", read, read});
+    QCOMPARE(same.exitCode, 0);
+    QCOMPARE(same.out, QString());
+    const Run files = cli({"diff", read, changed});
+    QCOMPARE(files.exitCode, 1);
+    QCOMPARE(files.out.split('\n', Qt::SkipEmptyParts), expected);
+
+    m_radio->clearCommands();
+    const Run radio = cli({"diff", changed, "--port", m_radio->devicePath(), "--fast"});
+    QCOMPARE(radio.exitCode, 1);
+    QCOMPARE(radio.out.split('\n', Qt::SkipEmptyParts), expected);
+    const Run unchanged = cli({"diff", read, "--port", m_radio->devicePath(), "--fast"});
+    QCOMPARE(unchanged.exitCode, 0);
+    QCOMPARE(unchanged.out, QString());
+    for (const QString &command : m_radio->commandTexts())
+        QVERIFY2(!command.startsWith("57"), qPrintable(command));
+
+    const Run usage = cli({"diff", read});
+    QCOMPARE(usage.exitCode, 2);
+    QVERIFY2(usage.errLines.last().contains("diff takes two channel files, or one and --port"),
+             qPrintable(usage.errLines.last()));
 }

@@ -70,6 +70,15 @@ LanguageTexts LanguageTexts::builtIn()
     texts.writtenText = QStringLiteral("写频完成");
     texts.verifiedText = QStringLiteral("写频完成并已校验");
     texts.verifiedBackupText = QStringLiteral("写频完成并已校验；备份：%1");
+    DiffTexts &d = texts.diff;
+    d.change = QStringLiteral("%1：%2 → %3");
+    d.cell = QStringLiteral("CH%1 %2");
+    d.added = QStringLiteral("CH%1：新信道 %2");
+    d.removed = QStringLiteral("CH%1：信道已删除");
+    d.model = QStringLiteral("机型");
+    d.band = QStringLiteral("频段");
+    d.administrator = QStringLiteral("管理员");
+    d.none = QStringLiteral("（无）");
     texts.fleetFinishingText = QStringLiteral("正在完成第 %1 台对讲机的写入，然后停止…");
     f.lastAnswer = QStringLiteral("；最后的应答：%1");
     f.answerNothing = QStringLiteral("无");

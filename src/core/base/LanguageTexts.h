@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program-wide texts that follow the interface language: the eight words
 // the channel cells hold and the message texts of the program's own boxes.
@@ -90,6 +91,18 @@ struct LanguageTexts {
         QString nothingPasted; // the whole message: %1 the problem
     };
 
+    // The differences between two configurations, one line each.
+    struct DiffTexts {
+        QString change;  // %1 where, %2 the value before, %3 the value after
+        QString cell;    // where: %1 the channel number, %2 the column's header
+        QString added;   // %1 the channel number, %2 its cells
+        QString removed; // %1 the channel number
+        QString model;
+        QString band;
+        QString administrator;
+        QString none; // a value that is empty
+    };
+
     // The simplified Chinese texts built into the program.
     static LanguageTexts builtIn();
 
@@ -158,4 +171,9 @@ struct LanguageTexts {
     QString changeStepText;     // a step that changed several things
     QString closeQuestionText;  // closing with unsaved changes: save them first?
     PasteTexts paste;           // why a paste is refused
+    DiffTexts diff;             // what differs between two configurations
+    // The captions of the function settings as the function options window
+    // shows them: the lists (FunctionSettings::List), then the yes/no
+    // settings, then the long-press time; empty where no language gave one.
+    QStringList settingCaptions;
 };

@@ -16,17 +16,25 @@ struct ListFacts {
     bool visible;
     int defaultIndex;
     bool enabledByDefault;
+    int captionEntry; // 0: the caption keeps its text in every language
 };
 
 constexpr ListFacts kListFacts[] = {
-    {"APO", "ComboBox1", true, 0, true},         {"Squelch", "ComboBox2", true, 2, true},
-    {"beep", "ComboBox3", true, 1, true},        {"scankind", "ComboBox4", true, 1, true},
-    {"TOT", "ComboBox5", true, 3, true},         {"Step", "ComboBox10", false, 4, true},
-    {"VoxSQL", "ComboBox6", true, 2, true},      {"VoxDelay", "ComboBox7", true, 2, true},
-    {"Long Key0", "ComboBox8", true, 1, true},   {"Short Key0", "ComboBox9", false, 5, false},
-    {"Long Key1", "ComboBox11", true, 1, true},  {"Short Key1", "ComboBox12", false, 5, false},
-    {"Long Key2", "ComboBox13", false, 1, true}, {"Short Key2", "ComboBox14", false, 5, true},
-    {"volue leve", "ComboBox15", true, 8, true},
+    {"APO", "ComboBox1", true, 0, true, 81},
+    {"Squelch", "ComboBox2", true, 2, true, 38},
+    {"beep", "ComboBox3", true, 1, true, 44},
+    {"scankind", "ComboBox4", true, 1, true, 43},
+    {"TOT", "ComboBox5", true, 3, true, 40},
+    {"Step", "ComboBox10", false, 4, true, 83},
+    {"VoxSQL", "ComboBox6", true, 2, true, 45},
+    {"VoxDelay", "ComboBox7", true, 2, true, 46},
+    {"Long Key0", "ComboBox8", true, 1, true, 162},
+    {"Short Key0", "ComboBox9", false, 5, false, 149},
+    {"Long Key1", "ComboBox11", true, 1, true, 163},
+    {"Short Key1", "ComboBox12", false, 5, false, 151},
+    {"Long Key2", "ComboBox13", false, 1, true, 85},
+    {"Short Key2", "ComboBox14", false, 5, true, 0},
+    {"volue leve", "ComboBox15", true, 8, true, 169},
 };
 static_assert(std::size(kListFacts) == FunctionSettings::ListCount);
 
@@ -34,12 +42,13 @@ struct CheckFacts {
     const char *key;
     const char *control;
     bool checkedByDefault;
+    int captionEntry;
 };
 
 constexpr CheckFacts kCheckFacts[] = {
-    {"Open Beep", "CheckBox1", true}, {"TX Over", "CheckBox2", false},
-    {"Bat Beep", "CheckBox3", true},  {"Save", "CheckBox5", true},
-    {"VoxRX", "CheckBox4", true},
+    {"Open Beep", "CheckBox1", true, 153}, {"TX Over", "CheckBox2", false, 154},
+    {"Bat Beep", "CheckBox3", true, 155},  {"Save", "CheckBox5", true, 39},
+    {"VoxRX", "CheckBox4", true, 47},
 };
 static_assert(std::size(kCheckFacts) == FunctionSettings::CheckCount);
 
@@ -158,6 +167,16 @@ QString FunctionSettings::key(Check check)
 QString FunctionSettings::keyTimeKey()
 {
     return QStringLiteral("Key Time");
+}
+
+int FunctionSettings::captionEntry(List list)
+{
+    return kListFacts[list].captionEntry;
+}
+
+int FunctionSettings::captionEntry(Check check)
+{
+    return kCheckFacts[check].captionEntry;
 }
 
 QString FunctionSettings::controlName(List list)

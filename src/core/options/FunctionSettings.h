@@ -53,6 +53,12 @@ public:
     static QString key(List list);
     static QString key(Check check);
     static QString keyTimeKey(); // "Key Time"
+    // The interface-language entries of the settings' captions in the
+    // function options window; 0 for a caption that keeps its text in every
+    // language.
+    static int captionEntry(List list);
+    static int captionEntry(Check check);
+    static constexpr int KeyTimeCaptionEntry = 152;
     // Object names of the window's controls: "ComboBox1", "CheckBox1", ...
     static QString controlName(List list);
     static QString controlName(Check check);

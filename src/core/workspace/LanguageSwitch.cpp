@@ -19,6 +19,23 @@ void take(QString &text, const StringTable &table, int entry)
     text = table.text(entry, text);
 }
 
+// The function settings' captions, in the order LanguageTexts keeps them.
+void takeSettingCaptions(QStringList &captions, const StringTable &table)
+{
+    using FS = FunctionSettings;
+    QList<int> entries;
+    for (int list = 0; list < FS::ListCount; ++list)
+        entries << FS::captionEntry(FS::List(list));
+    for (int check = 0; check < FS::CheckCount; ++check)
+        entries << FS::captionEntry(FS::Check(check));
+    entries << FS::KeyTimeCaptionEntry;
+    captions.resize(entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i) > 0)
+            captions[i] = table.text(entries.at(i), captions.at(i));
+    }
+}
+
 void fillTexts(LanguageTexts &t, const StringTable &table)
 {
     take(t.offWord, table, 34);
@@ -84,6 +101,16 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(t.verifiedText, table, 1145);
     take(t.verifiedBackupText, table, 1146);
     take(t.fleetFinishingText, table, 1147);
+    LanguageTexts::DiffTexts &d = t.diff;
+    take(d.change, table, 1150);
+    take(d.cell, table, 1151);
+    take(d.added, table, 1152);
+    take(d.removed, table, 1153);
+    take(d.model, table, 1154);
+    take(d.band, table, 1155);
+    take(d.administrator, table, 1156);
+    take(d.none, table, 1157);
+    takeSettingCaptions(t.settingCaptions, table);
     take(f.lastAnswer, table, 1039);
     take(f.answerNothing, table, 1040);
     take(f.answerAcknowledge, table, 1041);
