@@ -90,6 +90,8 @@ private Q_SLOTS:
                       },
                       {QString::fromUtf8(cell.line)});
         }
+        addChange("decimal comma", [](Workspace &ws) { ws.channels().setCell(1, 1, "462,12500"); },
+                  {});
         addChange(
             "new channel",
             [](Workspace &ws) {

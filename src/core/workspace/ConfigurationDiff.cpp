@@ -13,6 +13,13 @@ using FS = FunctionSettings;
 // "no tone" in any language as one value, anything else as it stands.
 QString cellValue(int column, const QString &text, const LanguageTexts &texts)
 {
+    // A frequency by its digits: a file written where the decimal separator
+    // is a comma holds the same frequency as one with a point.
+    if (column == ChannelTable::RxFrequency || column == ChannelTable::TxFrequency) {
+        if (text.size() == 9 && !text.at(3).isDigit())
+            return text.left(3) + text.mid(4);
+        return text;
+    }
     if (column == ChannelTable::RxTone || column == ChannelTable::TxTone) {
         const QString tone = text.trimmed();
         return ChannelWords::isNoTone(tone, texts.offWord) ? QStringLiteral("\x01off") : tone;
