@@ -175,10 +175,12 @@ void VirtualRadio::setBadCheck(int count, Steps steps, Repeat repeat)
     m_badCheck = Fault{count, steps, repeat, 0};
 }
 
-void VirtualRadio::setCorruptWrites(int count, Repeat repeat, int address)
+void VirtualRadio::setCorruptWrites(int count, Repeat repeat, int address, int byte, quint8 bits)
 {
     m_corruptWrite = Fault{count, Steps(Write), repeat, 0};
     m_corruptAddress = address;
+    m_corruptByte = byte;
+    m_corruptBits = bits;
 }
 
 void VirtualRadio::setLongAnswers(int count, Steps steps, Repeat repeat)
@@ -413,9 +415,9 @@ QByteArray VirtualRadio::answerTo(Step step, const QByteArray &frame)
         return withCheck(QByteArray(1, char(0x57)) + frame.mid(2, 3) + m_image.block(address()));
     case Write: {
         QByteArray data = frame.mid(4, at(frame, 1) - 2);
-        if (!data.isEmpty() && (m_corruptAddress < 0 || m_corruptAddress == address()) &&
-            m_corruptWrite.hits(Write))
-            data[0] = char(data.at(0) ^ 0x01);
+        if (m_corruptByte < data.size() &&
+            (m_corruptAddress < 0 || m_corruptAddress == address()) && m_corruptWrite.hits(Write))
+            data[m_corruptByte] = char(data.at(m_corruptByte) ^ m_corruptBits);
         m_image.write(address(), data);
         m_rowWrote = true;
         m_recoveredAt = now() + qint64(m_writeRecoveryMs) * 1000000;

@@ -98,8 +98,10 @@ public:
                          Repeat repeat = Repeat::FirstCommands);
     // A write is acknowledged but stored with bit 0 of its first data byte
     // flipped, as a weak cell or a cable that flips a bit does; address -1
-    // hits writes to any block, else only writes to that address.
-    void setCorruptWrites(int count, Repeat repeat = Repeat::FirstCommands, int address = -1);
+    // hits writes to any block, else only writes to that address. Another
+    // byte of the block (0-based) and other bits may be given.
+    void setCorruptWrites(int count, Repeat repeat = Repeat::FirstCommands, int address = -1,
+                          int byte = 0, quint8 bits = 0x01);
     // A radio that needs this long after each acknowledged write before it
     // takes the next command: frames that arrive sooner are heard and
     // ignored (no answer). 0 turns it off.
@@ -207,6 +209,8 @@ private:
     Fault m_badCheck;
     Fault m_corruptWrite;
     int m_corruptAddress = -1; // -1: any block
+    int m_corruptByte = 0;
+    quint8 m_corruptBits = 0x01;
     Fault m_longAnswer;
     Fault m_shortAnswer;
     bool m_silent = false;

@@ -365,7 +365,9 @@ void TestCli::writeIsCheckedByReadBack()
     const Run run = cli(QStringList{"write", file, "--port", m_radio->devicePath()} + options);
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 5)
-        QVERIFY2(run.errLines.last().contains("radio holds something else: channel 1: sent 46"),
+        QVERIFY2(run.errLines.last().contains(
+                     "radio holds something else: CH01 RX Freq: 462.12500 in the configuration, "
+                     "472.12500 in the radio; channel 1: sent 46"),
                  qPrintable(run.errLines.join('\n')));
     const QString folder =
         options.contains("--backup-dir") ? path("mine") : path("data/KT-700/backups");

@@ -145,9 +145,11 @@ private Q_SLOTS:
             QCOMPARE(fields.at(5), QStringLiteral("ABC"));
             QCOMPARE(fields.at(6), QString()); // no backup asked for
             if (number == badRadio) {
-                QVERIFY2(fields.at(4).startsWith(
-                             QStringLiteral("mismatch: written, but the radio holds something "
-                                            "else: channel 1: sent 43850000")),
+                // Named in the configuration's words first, then by its bytes.
+                QVERIFY2(fields.at(4).startsWith(QStringLiteral(
+                             "mismatch: written, but the radio holds something else: CH01 ")),
+                         qPrintable(fields.at(4)));
+                QVERIFY2(fields.at(4).contains(QStringLiteral("; channel 1: sent 43850000")),
                          qPrintable(fields.at(4)));
                 QVERIFY(channel1(rig.radio.rowImages().at(number - 1)) !=
                         channel1(rig.radio.rowImages().at(0)));

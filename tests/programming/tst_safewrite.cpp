@@ -232,9 +232,16 @@ private Q_SLOTS:
                  qPrintable(text));
         for (const QString &name : named)
             QVERIFY2(text.contains(name), qPrintable(text));
-        QCOMPARE(b.safe.mismatches().size(), count == 1 ? 1 : 19);
+        // Every block written, and, in words, the long-press time whose byte
+        // was flipped (the example's channels are empty, its flipped fixed
+        // bytes mean nothing).
+        QCOMPARE(b.safe.mismatches().size(), count == 1 ? 1 : 20);
+        if (count > 1)
+            QCOMPARE(b.safe.mismatches().first(),
+                     b.ws.texts().diff.held.arg(FS::keyTimeKey(), QStringLiteral("1.5"),
+                                                QStringLiteral("1.4")));
         // The first data byte differs in bit 0: "sent 46…, radio holds 47…".
-        const QString first = b.safe.mismatches().first();
+        const QString first = b.safe.mismatches().value(count > 1 ? 1 : 0);
         QVERIFY2(first.contains(QStringLiteral("…, radio holds ")), qPrintable(first));
         QVERIFY(!b.safe.backupPath().isEmpty());
     }
@@ -387,6 +394,77 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError,
                                  BackupFolder::create(first, kNow, QStringLiteral("PW-100"),
                                                       BackupFolder::ChannelFileSuffix, "x"));
+    }
+
+    // What a radio holds is read back as a read reads it and compared with
+    // the configuration by meaning, named in the interface language.
+    void differencesInWords_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("as written") << "" << QStringList();
+        QTest::newRow("power bit flipped")
+            << "power" << QStringList{"CH01 TX Power: High in the configuration, Low in the radio"};
+        QTest::newRow("channel gone")
+            << "gone" << QStringList{"CH02: in the configuration, not in the radio"};
+        QTest::newRow("squelch") << "squelch"
+                                 << QStringList{"Squelch Level: 2 in the configuration, 4 in the "
+                                                "radio"};
+        // Index 9 is written as 09 and read modulo 9, as the radio's read does.
+        QTest::newRow("volume level 10") << "volume" << QStringList();
+    }
+    void differencesInWords()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, lines);
+        Workspace ws;
+        prepare(ws);
+        QVERIFY(TestSupport::applyLanguage(ws, 2));
+        fillAllChannels(ws);
+        // The configuration in Chinese words: they mean the same.
+        ws.channels().setCell(ChannelTable::Power, 1, QStringLiteral("高功率"));
+        if (fault == "volume")
+            ws.functions().setIndex(FS::Volume, 9);
+        QMap<int, QString> blocks;
+        for (int row = 1; row <= ChannelTable::MaxChannels; ++row)
+            blocks.insert(MemoryMap::channelAddress(row), MemoryMap::encodeChannel(ws, row));
+        blocks.insert(MemoryMap::FunctionBlock1Address, MemoryMap::encodeFunctionBlock1(ws));
+        blocks.insert(MemoryMap::FunctionBlock2Address,
+                      MemoryMap::encodeFunctionBlock2(ws) + QString(22, QLatin1Char('F')));
+        if (fault == "power") { // byte 15 high nibble, bit 3
+            QString &record = blocks[MemoryMap::channelAddress(1)];
+            record[28] = QString::number(record.mid(28, 1).toInt(nullptr, 16) ^ 8, 16).at(0);
+        }
+        if (fault == "gone")
+            blocks[MemoryMap::channelAddress(2)] = QString(32, QLatin1Char('F'));
+        if (fault == "squelch")
+            blocks[MemoryMap::FunctionBlock1Address][11] = QLatin1Char('4');
+        QCOMPARE(SafeWrite::differencesInWords(ws, blocks), lines);
+    }
+
+    // A radio that stores a flipped power bit fails the write; the read-back
+    // names the channel and column in the user's words before the bytes.
+    void flippedPowerBitIsNamedInWords()
+    {
+        Bench b;
+        QVERIFY(b.start());
+        QVERIFY(TestSupport::applyLanguage(b.ws, 2));
+        fillAllChannels(b.ws);
+        b.ws.setFastTransfer(true);
+        SafeWrite::Options options = b.safe.options();
+        options.backup = false;
+        b.safe.setOptions(options);
+        b.radio.setCorruptWrites(1, VirtualRadio::Repeat::FirstCommands,
+                                 MemoryMap::channelAddress(4), 14, 0x80);
+        QCOMPARE(b.run(), Result::Mismatch);
+        QCOMPARE(b.safe.mismatches().value(0),
+                 QStringLiteral("CH04 TX Power: High in the configuration, Low in the radio"));
+        QVERIFY2(b.safe.mismatches().value(1).startsWith(QStringLiteral("channel 4: sent ")),
+                 qPrintable(b.safe.mismatches().value(1)));
+        QVERIFY2(b.safe.failureText().startsWith(QStringLiteral(
+                     "written, but the radio holds something else: CH04 TX Power: High in the "
+                     "configuration, Low in the radio; channel 4: sent ")),
+                 qPrintable(b.safe.failureText()));
     }
 
     // A backup that cannot be taken leaves the radio as it was: no write

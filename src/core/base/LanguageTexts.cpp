@@ -79,6 +79,9 @@ LanguageTexts LanguageTexts::builtIn()
     d.band = QStringLiteral("频段");
     d.administrator = QStringLiteral("管理员");
     d.none = QStringLiteral("（无）");
+    d.held = QStringLiteral("%1：配置中为 %2，对讲机中为 %3");
+    d.configurationOnly = QStringLiteral("CH%1：配置中有此信道，对讲机中没有");
+    d.radioOnly = QStringLiteral("CH%1：对讲机中有此信道，配置中没有");
     texts.fleetFinishingText = QStringLiteral("正在完成第 %1 台对讲机的写入，然后停止…");
     f.lastAnswer = QStringLiteral("；最后的应答：%1");
     f.answerNothing = QStringLiteral("无");

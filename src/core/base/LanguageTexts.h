@@ -101,6 +101,10 @@ struct LanguageTexts {
         QString band;
         QString administrator;
         QString none; // a value that is empty
+        // A check of the radio against the configuration written.
+        QString held;              // %1 where, %2 the configuration's value, %3 the radio's
+        QString configurationOnly; // %1 the channel number: in use in the configuration only
+        QString radioOnly;         // %1 the channel number: in use in the radio only
     };
 
     // The simplified Chinese texts built into the program.

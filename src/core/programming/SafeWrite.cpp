@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/files/ChannelFile.h"
 #include "core/programming/BackupFolder.h"
+#include "core/workspace/ConfigurationDiff.h"
 #include "core/workspace/Workspace.h"
 
 #include <QDir>
@@ -216,14 +217,66 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     const Exchange::Result checked =
         runPhase(Phase::Verify, checker, Exchange::Direction::Verify, devicePath);
     m_mismatches = checker.mismatches();
-    if (checked == Exchange::Result::Success || checked == Exchange::Result::Mismatch)
-        return end(checked, checker);
+    if (checked == Exchange::Result::Success || checked == Exchange::Result::Mismatch) {
+        // The bytes alone cannot tell a fault of our own encoding: what the
+        // radio holds is read as a read would read it and compared with the
+        // configuration in the user's words, named first.
+        const QStringList inWords = differencesInWords(m_workspace, checker.readBlocks());
+        end(checked, checker);
+        if (inWords.isEmpty())
+            return checked;
+        m_mismatches = inWords + m_mismatches;
+        m_failure = ExchangeFailure(Reason::Mismatch, m_mismatches.join(QStringLiteral("; ")));
+        m_result = Exchange::Result::Mismatch;
+        return m_result;
+    }
     // A read-back that could not be completed (its port not opened again
     // included) is no success either: the radio is written, not verified.
     m_notVerified = true;
     end(checked, checker);
     m_result = Exchange::Result::Failed;
     return m_result;
+}
+
+QStringList SafeWrite::differencesInWords(const Workspace &configuration,
+                                          const QMap<int, QString> &heldBlocks)
+{
+    using FS = FunctionSettings;
+    const ChannelTable &table = configuration.channels();
+    // The configuration as the radio's read would give it back, and what
+    // the radio holds.
+    Workspace expected;
+    Workspace radio;
+    for (Workspace *side : {&expected, &radio}) {
+        side->adoptSettingsOf(configuration);
+        side->setModelIndex(configuration.modelIndex());
+        side->functions().setState(configuration.functions().state());
+    }
+    for (int row = 1; row <= table.channelCount(); ++row) {
+        const QString record = heldBlocks.value(MemoryMap::channelAddress(row));
+        for (int column = 1; column < ChannelTable::ColumnCount; ++column) {
+            expected.channels().setCell(column, row, table.cell(column, row));
+            // A channel not read back has nothing to compare.
+            if (record.isEmpty())
+                radio.channels().setCell(column, row, table.cell(column, row));
+        }
+        if (!record.isEmpty())
+            MemoryMap::decodeChannel(record, row, radio);
+    }
+    // Volume level index 9 is written as 09, which a read takes modulo 9.
+    if (expected.functions().index(FS::Volume) == 9)
+        expected.functions().setIndex(FS::Volume, 0);
+    MemoryMap::decodeFunctionBlock1(heldBlocks.value(MemoryMap::FunctionBlock1Address), radio);
+    MemoryMap::decodeFunctionBlock2(heldBlocks.value(MemoryMap::FunctionBlock2Address), radio);
+
+    QStringList lines;
+    using Difference = ConfigurationDiff::Difference;
+    for (const Difference &d : ConfigurationDiff::compare(expected, radio, configuration)) {
+        if (d.kind != Difference::Model && d.kind != Difference::Band &&
+            d.kind != Difference::Administrator)
+            lines << ConfigurationDiff::describeHeld(d, configuration);
+    }
+    return lines;
 }
 
 void SafeWrite::saveBackup(const Workspace &radio, const Exchange &reader)

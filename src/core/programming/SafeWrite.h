@@ -77,6 +77,16 @@ public:
     // and how to put it right: write again, or the backup), or written but
     // not verified. Empty after success.
     QString failureText(const LanguageTexts::FailureTexts &texts) const;
+    // What a radio's read-back blocks (address to 32 hex digits) hold that
+    // differs from the configuration, decoded as a read decodes them and
+    // compared by meaning: the channels and the function settings, one line
+    // each in the configuration's interface language ("CH01 TX Power: High
+    // in the configuration, Low in the radio"). A value the radio's read
+    // gives back as another by rule (volume level 10 reads as 1) is taken as
+    // the radio would give it back.
+    static QStringList differencesInWords(const Workspace &configuration,
+                                          const QMap<int, QString> &heldBlocks);
+
     // The words for a radio partly written by the write under way or last
     // run, for a given reason: which blocks were written, which not, and how
     // to put it right.

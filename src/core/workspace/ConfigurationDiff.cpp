@@ -194,36 +194,65 @@ QList<Difference> compare(const Workspace &before, const Workspace &after, const
     return out;
 }
 
-QString describe(const Difference &d, const Workspace &words)
+namespace
+{
+
+QString channelNumber(const Difference &d)
+{
+    return QStringLiteral("%1").arg(d.row, 2, 10, QLatin1Char('0'));
+}
+
+// Where a difference lies, for the kinds with a value on each side: "Model",
+// "CH03 TX Power", "Squelch Level".
+QString place(const Difference &d, const Workspace &words)
 {
     const LanguageTexts::DiffTexts &t = words.texts().diff;
-    const auto value = [&t](const QString &text) { return text.isEmpty() ? t.none : text; };
-    const QString channel = QStringLiteral("%1").arg(d.row, 2, 10, QLatin1Char('0'));
-    QString where;
     switch (d.kind) {
     case Difference::Model:
-        where = t.model;
-        break;
+        return t.model;
     case Difference::Band:
-        where = t.band;
-        break;
+        return t.band;
     case Difference::Administrator:
-        where = t.administrator;
-        break;
+        return t.administrator;
+    case Difference::Cell: {
+        // Without a language applied the grid has no headers: the column's number.
+        const QString header = words.channels().cell(d.column, 0).trimmed();
+        return t.cell.arg(channelNumber(d),
+                          header.isEmpty() ? QStringLiteral("#%1").arg(d.column) : header);
+    }
     case Difference::ChannelAdded:
-        return t.added.arg(channel, d.after);
     case Difference::ChannelRemoved:
-        return t.removed.arg(channel);
-    case Difference::Cell:
-        where = t.cell.arg(channel, words.channels().cell(d.column, 0).trimmed());
         break;
     case Difference::Setting:
     case Difference::Check:
     case Difference::KeyTime:
-        where = settingName(d, words.texts());
-        break;
+        return settingName(d, words.texts());
     }
-    return t.change.arg(where, value(d.before), value(d.after));
+    return QString();
+}
+
+} // namespace
+
+QString describe(const Difference &d, const Workspace &words)
+{
+    const LanguageTexts::DiffTexts &t = words.texts().diff;
+    const auto value = [&t](const QString &text) { return text.isEmpty() ? t.none : text; };
+    if (d.kind == Difference::ChannelAdded)
+        return t.added.arg(channelNumber(d), d.after);
+    if (d.kind == Difference::ChannelRemoved)
+        return t.removed.arg(channelNumber(d));
+    return t.change.arg(place(d, words), value(d.before), value(d.after));
+}
+
+QString describeHeld(const Difference &d, const Workspace &words)
+{
+    const LanguageTexts::DiffTexts &t = words.texts().diff;
+    const auto value = [&t](const QString &text) { return text.isEmpty() ? t.none : text; };
+    if (d.kind == Difference::ChannelAdded)
+        return t.radioOnly.arg(channelNumber(d));
+    if (d.kind == Difference::ChannelRemoved)
+        return t.configurationOnly.arg(channelNumber(d));
+    return t.held.arg(place(d, words), value(d.before), value(d.after));
 }
 
 QStringList describe(const QList<Difference> &differences, const Workspace &words)

@@ -110,6 +110,9 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(d.band, table, 1155);
     take(d.administrator, table, 1156);
     take(d.none, table, 1157);
+    take(d.held, table, 1158);
+    take(d.configurationOnly, table, 1159);
+    take(d.radioOnly, table, 1160);
     takeSettingCaptions(t.settingCaptions, table);
     take(f.lastAnswer, table, 1039);
     take(f.answerNothing, table, 1040);
