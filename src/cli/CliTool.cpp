@@ -293,6 +293,14 @@ int runExchange(Workspace &workspace, Exchange::Direction direction, const Invoc
                                          "ends at once and leaves it partly written)"));
     });
 
+    // A dry run lists the changes the backup found and stops there.
+    QStringList changes;
+    if (inv.dryRun)
+        safeWrite.setConfirm([&](const QList<ConfigurationDiff::Difference> &found) {
+            changes = ConfigurationDiff::describe(found, workspace);
+            return false;
+        });
+
     Exchange::Result result = Exchange::Result::Failed;
     QString thrown;
     try {
@@ -313,6 +321,15 @@ int runExchange(Workspace &workspace, Exchange::Direction direction, const Invoc
                                                                     : QStringLiteral("write");
     if (!thrown.isEmpty())
         return fail(CliTool::ExchangeFailed, QStringLiteral("%1 failed: %2").arg(verb, thrown));
+    if (inv.dryRun && safeWrite.failure().reason == ExchangeFailure::Reason::Cancelled) {
+        for (const QString &line : changes)
+            printLine(stdout, line);
+        printLine(stdout,
+                  QStringLiteral("dry run: %1 change(s) to %2 on %3; nothing was written")
+                      .arg(changes.size())
+                      .arg(radioText(safeWrite.radioModel(), safeWrite.radioBand()), deviceName));
+        return CliTool::Success;
+    }
     if (!reading) {
         if (result != Exchange::Result::Success)
             return writeFailure(safeWrite, result, deviceName);

@@ -102,6 +102,7 @@ const OptionUse kRestricted[] = {
     {"port", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
     {"output", {Command::Read, Command::Export, Command::Import}},
     {"strict", {Command::Import}},
+    {"dry-run", {Command::Write}},
     {"single-port",
      {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
     {"fast", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
@@ -154,6 +155,10 @@ Parsed parse(const QStringList &arguments)
     const QCommandLineOption strict(
         QStringLiteral("strict"),
         QStringLiteral("import: write nothing (exit code 4) when any row has a problem."));
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        QStringLiteral("write: read the radio (kept as a backup) and list what the write would "
+                       "change; nothing is written."));
     const QCommandLineOption singlePort(
         QStringLiteral("single-port"),
         QStringLiteral("Single-wire cable that echoes what is sent (read, write, identify)."));
@@ -201,7 +206,7 @@ Parsed parse(const QStringList &arguments)
         QStringLiteral("write: keep the backup in DIR (default: ~/.local/share/KT-700/backups)."),
         QStringLiteral("DIR"));
     parser.addOptions({help, version, port, output, singlePort, configDir, admin, band, language,
-                       noBackup, noVerify, backupDir, trace, strict, count, log, fast});
+                       noBackup, noVerify, backupDir, trace, strict, count, log, fast, dryRun});
 
     Parsed parsed;
     Invocation &inv = parsed.invocation;
@@ -282,6 +287,12 @@ Parsed parse(const QStringList &arguments)
         }
     }
     inv.strict = parser.isSet(strict);
+    inv.dryRun = parser.isSet(dryRun);
+    if (inv.dryRun && parser.isSet(noBackup)) {
+        parsed.error =
+            QStringLiteral("--dry-run reads the radio as a backup: not with --no-backup");
+        return parsed;
+    }
     if (parser.isSet(count)) {
         bool ok = false;
         inv.count = parser.value(count).toInt(&ok);

@@ -42,6 +42,7 @@ struct Invocation {
     QString log;       // fleet: the log file; empty: fleet-log.csv in the current folder
     QString trace;     // read, write, identify: the link trace's file, "-" for stderr; empty: none
     bool strict = false; // import: any problem of the list writes no file
+    bool dryRun = false; // write: the backup read and the changes, nothing written
 };
 
 namespace CommandLine

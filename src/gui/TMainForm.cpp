@@ -875,6 +875,7 @@ void TMainForm::saveSettings()
     current.singlePort = m_workspace.singlePort();
     current.safeWrites = m_workspace.safeWrites();
     current.fastTransfer = m_workspace.fastTransfer();
+    current.previewWrites = m_workspace.previewWrites();
     current.modelIndex = m_workspace.modelIndex();
     current.language = m_workspace.languageNumber();
     current.bands = m_workspace.bands().items();

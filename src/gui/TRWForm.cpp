@@ -9,6 +9,7 @@
 #include "gui/ApplyText.h"
 #include "gui/ErrorBox.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -64,10 +65,11 @@ TRWForm::TRWForm(Workspace &workspace, QWidget *parent)
     connect(m_safeWrite.get(), &SafeWrite::progressChanged, this, showProgress);
     connect(m_safeWrite.get(), &SafeWrite::phaseChanged, this, [this](SafeWrite::Phase phase) {
         const LanguageTexts &texts = m_workspace.texts();
+        const QString same = m_noChanges ? texts.previewSameText + QStringLiteral("; ") : QString();
         setStatusText(QStringLiteral("     ") +
                       (phase == SafeWrite::Phase::Backup  ? texts.backupPhaseText
-                       : phase == SafeWrite::Phase::Write ? texts.writePhaseText
-                                                          : texts.verifyPhaseText));
+                       : phase == SafeWrite::Phase::Write ? same + texts.writePhaseText
+                                                          : same + texts.verifyPhaseText));
     });
 }
 
@@ -176,6 +178,13 @@ void TRWForm::runSafeWrite()
     SafeWrite::Options options = m_safeWrite->options();
     options.backup = options.verify = m_workspace.safeWrites();
     m_safeWrite->setOptions(options);
+    m_noChanges = false;
+    if (options.backup && m_workspace.previewWrites())
+        m_safeWrite->setConfirm([this](const QList<ConfigurationDiff::Difference> &changes) {
+            return confirmChanges(changes);
+        });
+    else
+        m_safeWrite->setConfirm({});
     Button1->setEnabled(false);
     m_safeRunning = true;
     ProgressBar1->setValue(0);
@@ -202,10 +211,12 @@ void TRWForm::runSafeWrite()
         break;
     case Exchange::Result::Failed:
     case Exchange::Result::Mismatch: {
-        // What the radio holds now is the first thing the box says.
+        // What the radio holds now is the first thing the box says. A write
+        // the user cancelled is no failure: the status line says so.
         const QString why = m_safeWrite->failureText(texts.failure);
         setStatusText(QStringLiteral("     ") + why);
-        warn(texts.exchangeFailedText, withTraceLine(why), why);
+        if (m_safeWrite->failure().reason != ExchangeFailure::Reason::Cancelled)
+            warn(texts.exchangeFailedText, withTraceLine(why), why);
         break;
     }
     case Exchange::Result::PortError:
@@ -296,6 +307,34 @@ void TRWForm::showRefusal(const QList<MemoryMap::CellProblem> &problems)
     box.setObjectName(QStringLiteral("WarningBox"));
     box.setInformativeText(lines.join(QLatin1Char('\n')));
     box.exec();
+}
+
+bool TRWForm::confirmChanges(const QList<ConfigurationDiff::Difference> &changes)
+{
+    const LanguageTexts &texts = m_workspace.texts();
+    if (changes.isEmpty()) {
+        m_noChanges = true;
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, windowTitle(), texts.previewText.arg(changes.size()),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("PreviewBox"));
+    box.setInformativeText(
+        ConfigurationDiff::describe(changes, m_workspace).join(QLatin1Char('\n')));
+    QPushButton *write = box.addButton(texts.previewWriteText, QMessageBox::AcceptRole);
+    write->setObjectName(QStringLiteral("PreviewWrite"));
+    QPushButton *cancel = box.addButton(texts.previewCancelText, QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("PreviewCancel"));
+    box.setDefaultButton(write);
+    box.setEscapeButton(cancel);
+    auto *show = new QCheckBox(texts.previewCheckText, &box);
+    show->setObjectName(QStringLiteral("PreviewCheck"));
+    show->setChecked(true);
+    box.setCheckBox(show);
+    box.exec();
+    // Kept in the settings with the program's other write options.
+    m_workspace.setPreviewWrites(show->isChecked());
+    return box.clickedButton() == write;
 }
 
 void TRWForm::showOutsideBand(const QString &band, const QList<BandCheck::Problem> &problems)

@@ -2,6 +2,7 @@
 
 #include "core/radio/BandCheck.h"
 #include "core/radio/MemoryMap.h"
+#include "core/workspace/ConfigurationDiff.h"
 
 #include <QDialog>
 
@@ -62,6 +63,9 @@ private:
     void FormClose();
     void showPortError(const QString &reason);
     void showRefusal(const QList<MemoryMap::CellProblem> &problems);
+    // After the backup: what the write will change in the radio, and whether
+    // to write it. No change asks nothing and says so on the status line.
+    bool confirmChanges(const QList<ConfigurationDiff::Difference> &changes);
     // A write refused because channels lie outside the radio's band.
     void showOutsideBand(const QString &band, const QList<BandCheck::Problem> &problems);
     // A write, with its backup and read-back when the workspace asks for them.
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<Exchange> m_exchange;
     std::unique_ptr<SafeWrite> m_safeWrite;
     bool m_safeRunning = false;
+    bool m_noChanges = false; // the backup found the radio holding the configuration
     std::unique_ptr<LinkTrace> m_trace;
     int m_traceCount = 0;   // the workspace's count the trace belongs to
     QString m_traceProblem; // why the trace file cannot be written

@@ -95,11 +95,10 @@ private Q_SLOTS:
         }
         QCOMPARE(readFile(dir.filePath(QStringLiteral("userini.ini"))),
                  QByteArray("[User]\r\nname=Bob\r\n"));
-        QCOMPARE(
-            sysini(dir),
-            QStringLiteral(
-                "[open]\r\ncom=1\r\nco_mode=0\r\nM_type=0\r\nlang=1\r\n"
-                "\r\n[list]\r\nlistnow=-1\r\nlistcount=0\r\n\r\n[write]\r\nsafe=1\r\nfast=0\r\n"));
+        QCOMPARE(sysini(dir),
+                 QStringLiteral("[open]\r\ncom=1\r\nco_mode=0\r\nM_type=0\r\nlang=1\r\n"
+                                "\r\n[list]\r\nlistnow=-1\r\nlistcount=0\r\n\r\n[write]\r\nsafe="
+                                "1\r\nfast=0\r\npreview=1\r\n"));
     }
 
     // An empty name ends the program once start-up is complete; the settings
@@ -285,10 +284,11 @@ private Q_SLOTS:
         QTest::keyClick(models, Qt::Key_Down);
         // The model is part of the configuration: the close asks first.
         closeDiscarding(program.mainForm());
-        QCOMPARE(sysini(dir), QStringLiteral("; kept\r\n[open]\r\nlang=3\r\ncom=5\r\nco_mode=0\r\n"
-                                             "M_type=1\r\n[list]\r\nlistcount=1\r\n"
-                                             "combo0=400-430MHz\r\ncombo1=136-174MHz\r\n"
-                                             "listnow=0\r\n\r\n[write]\r\nsafe=1\r\nfast=0\r\n"));
+        QCOMPARE(sysini(dir),
+                 QStringLiteral("; kept\r\n[open]\r\nlang=3\r\ncom=5\r\nco_mode=0\r\n"
+                                "M_type=1\r\n[list]\r\nlistcount=1\r\n"
+                                "combo0=400-430MHz\r\ncombo1=136-174MHz\r\n"
+                                "listnow=0\r\n\r\n[write]\r\nsafe=1\r\nfast=0\r\npreview=1\r\n"));
     }
 
     void unwritableSettingsShowError()

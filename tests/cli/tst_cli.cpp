@@ -1249,6 +1249,16 @@ void TestCli::diffOfFilesAndOfTheRadio()
     for (const QString &command : m_radio->commandTexts())
         QVERIFY2(!command.startsWith("57"), qPrintable(command));
 
+    // write --dry-run: the backup read and the changes, nothing written.
+    const QByteArray image = m_radio->image().bytes();
+    const Run dry = cli({"write", changed, "--dry-run", "--port", m_radio->devicePath(), "--fast"});
+    QCOMPARE(dry.exitCode, 0);
+    QCOMPARE(dry.out.split('\n', Qt::SkipEmptyParts),
+             expected + QStringList{QStringLiteral("dry run: 2 change(s) to PW-100 (400-470MHz) on "
+                                                   "%1; nothing was written")
+                                        .arg(m_radio->devicePath())});
+    QCOMPARE(m_radio->image().bytes(), image);
+
     const Run usage = cli({"diff", read});
     QCOMPARE(usage.exitCode, 2);
     QVERIFY2(usage.errLines.last().contains("diff takes two channel files, or one and --port"),

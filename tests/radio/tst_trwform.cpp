@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -80,9 +81,15 @@ class TestRWForm : public QObject
         QString boxText, boxCaption, boxDetail, boxInformative;
         QString statusText; // the status line once the exchange has ended
         bool closeRefusedWhileRunning = false;
+        bool previewShown = false;
+        QString previewText, previewLines; // the preview of a write's changes
     };
 
-    static Outcome runDialog(Session &s, void (TMainForm::*command)())
+    // How the preview of a write's changes is answered.
+    enum class Preview { Write, Cancel, WriteAndTurnOff };
+
+    static Outcome runDialog(Session &s, void (TMainForm::*command)(),
+                             Preview preview = Preview::Write)
     {
         Outcome out;
         onNextModal(
@@ -109,6 +116,20 @@ class TestRWForm : public QObject
                     auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                     if (!message || !message->isVisible())
                         return;
+                    if (message->objectName() == QLatin1String("PreviewBox")) {
+                        out.previewShown = true;
+                        out.previewText = message->text();
+                        out.previewLines = message->informativeText();
+                        if (preview == Preview::WriteAndTurnOff)
+                            message->findChild<QCheckBox *>(QStringLiteral("PreviewCheck"))
+                                ->setChecked(false);
+                        message
+                            ->findChild<QPushButton *>(preview == Preview::Cancel
+                                                           ? QStringLiteral("PreviewCancel")
+                                                           : QStringLiteral("PreviewWrite"))
+                            ->click();
+                        return;
+                    }
                     boxWatch.stop();
                     out.boxText = message->text();
                     out.boxCaption = message->windowTitle();
@@ -326,6 +347,57 @@ private Q_SLOTS:
         QVERIFY(!s->radio.isProgramming());
         QCOMPARE(out.statusText,
                  texts.failure.outsideBand.arg(2).arg(QStringLiteral("400-430MHz")));
+        closeDiscarding(s->main());
+    }
+
+    // A write with its backup first shows what it will change in the radio,
+    // in the interface language, and asks: Write writes, Cancel leaves the
+    // radio untouched and says so; the check box turns the question off for
+    // the next writes.
+    void previewOfTheChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(Preview::Cancel);
+        QTest::newRow("write, and no more questions") << int(Preview::WriteAndTurnOff);
+    }
+    void previewOfTheChanges()
+    {
+        QFETCH(int, answer);
+        auto s = start(true, 2);
+        QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        s->workspace().setFastTransfer(true);
+        // The radio's own configuration, read, with two changes.
+        QCOMPARE(runDialog(*s, &TMainForm::ToolButton4Click).boxText, QString());
+        ChannelTable &table = s->workspace().channels();
+        table.toggleCell(ChannelTable::Power, 1);
+        table.clearChannel(2);
+        const QByteArray before = s->radio.image().bytes();
+
+        const Outcome out = runDialog(*s, &TMainForm::ToolButton5Click, Preview(answer));
+
+        const LanguageTexts &texts = s->workspace().texts();
+        QVERIFY(out.previewShown);
+        QCOMPARE(out.previewText, texts.previewText.arg(2));
+        QCOMPARE(out.previewLines,
+                 QStringLiteral("CH01 TX Power: Low → High\nCH02: channel removed"));
+        if (answer == int(Preview::Cancel)) {
+            QCOMPARE(s->radio.image().bytes(), before);
+            QCOMPARE(out.boxText, QString()); // no failure box for the user's own choice
+            QCOMPARE(out.statusText, texts.failure.nothingWritten.arg(texts.failure.cancelled));
+            QVERIFY(s->workspace().previewWrites());
+            closeDiscarding(s->main());
+            return;
+        }
+        QCOMPARE(out.boxText, QString());
+        QVERIFY(out.statusText.startsWith(texts.verifiedText));
+        QVERIFY(!s->workspace().previewWrites());
+        // The next write with a change asks nothing.
+        table.toggleCell(ChannelTable::Power, 3);
+        const Outcome again = runDialog(*s, &TMainForm::ToolButton5Click);
+        QVERIFY(!again.previewShown);
+        QCOMPARE(again.boxText, QString());
+        QVERIFY(again.statusText.startsWith(texts.verifiedText));
         closeDiscarding(s->main());
     }
 

@@ -79,6 +79,12 @@ LanguageTexts LanguageTexts::builtIn()
     d.band = QStringLiteral("频段");
     d.administrator = QStringLiteral("管理员");
     d.none = QStringLiteral("（无）");
+    f.cancelled = QStringLiteral("已取消写频");
+    texts.previewText = QStringLiteral("写频将改变对讲机中的 %1 处设置：");
+    texts.previewSameText = QStringLiteral("对讲机中已是这个配置");
+    texts.previewWriteText = QStringLiteral("写频");
+    texts.previewCancelText = QStringLiteral("取消");
+    texts.previewCheckText = QStringLiteral("写频前显示改变");
     d.held = QStringLiteral("%1：配置中为 %2，对讲机中为 %3");
     d.configurationOnly = QStringLiteral("CH%1：配置中有此信道，对讲机中没有");
     d.radioOnly = QStringLiteral("CH%1：对讲机中有此信道，配置中没有");

@@ -33,6 +33,7 @@ struct LanguageTexts {
         QString noValidAnswer;   // %1 the step
         QString notAccepted;     // %1 the step
         QString stopped;         // on request, before the end
+        QString cancelled;       // the user chose not to write
         QString disconnected;    // %1 the device
         QString mismatch;        // %1 the blocks that differ
         QString backupFailed;    // %1 why the backup read failed
@@ -140,6 +141,11 @@ struct LanguageTexts {
     QString verifiedText;       // read/write dialog: written and read back, no backup
     QString verifiedBackupText; // read/write dialog: written and read back; %1 the backup file
     QString fleetFinishingText; // fleet dialog: %1 the radio being finished before the stop
+    QString previewText;        // preview of a write: %1 how many changes
+    QString previewSameText;    // preview of a write: the radio holds the configuration already
+    QString previewWriteText;   // preview of a write: the button that writes
+    QString previewCancelText;  // preview of a write: the button that writes nothing
+    QString previewCheckText;   // preview of a write: the check box that turns it on and off
     QString traceItemText;      // menu item: record a trace of the link
     QString traceFileText;      // failure details: %1 the trace file
     QString traceFailedText;    // failure details: %1 the trace file, %2 why it cannot be written

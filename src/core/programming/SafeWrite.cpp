@@ -155,6 +155,7 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     m_written = Exchange::Written::Nothing;
     m_acknowledged.clear();
     m_notVerified = false;
+    m_changes.clear();
     m_failure = ExchangeFailure();
     m_portErrorReason.clear();
     m_problems.clear();
@@ -194,6 +195,9 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
         }
         if (m_stopRequested)
             return fail(ExchangeFailure(Reason::Stopped));
+        m_changes = changesTo(radio, reader.bandText());
+        if (m_confirm && !m_confirm(m_changes))
+            return fail(ExchangeFailure(Reason::Cancelled));
     }
 
     m_writer = &writer;
@@ -236,6 +240,23 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     end(checked, checker);
     m_result = Exchange::Result::Failed;
     return m_result;
+}
+
+QList<ConfigurationDiff::Difference> SafeWrite::changesTo(Workspace &radio,
+                                                          const QString &bandText) const
+{
+    // The radio's own band, listed or not.
+    if (bandText != MemoryMap::noBandText() && radio.bands().currentText() != bandText) {
+        if (radio.bands().indexOf(bandText) < 0)
+            radio.bands().add(bandText);
+        radio.bands().setCurrentIndex(radio.bands().indexOf(bandText));
+    }
+    QList<ConfigurationDiff::Difference> changes =
+        ConfigurationDiff::compare(radio, m_workspace, m_workspace);
+    changes.removeIf([](const ConfigurationDiff::Difference &d) {
+        return d.kind == ConfigurationDiff::Difference::Administrator;
+    });
+    return changes;
 }
 
 QStringList SafeWrite::differencesInWords(const Workspace &configuration,

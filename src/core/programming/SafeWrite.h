@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/radio/Exchange.h"
+#include "core/workspace/ConfigurationDiff.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -35,6 +36,15 @@ public:
 
     void setOptions(const Options &options) { m_options = options; }
     const Options &options() const { return m_options; }
+    // Asked after the backup, before the first block is written, with what
+    // the write will change in the radio (the backup against the
+    // configuration; the administrator and the time, which every write
+    // changes, left out). Returning false cancels: nothing is written.
+    using Confirm = std::function<bool(const QList<ConfigurationDiff::Difference> &changes)>;
+    void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
+    // What the last run's backup found the write would change.
+    const QList<ConfigurationDiff::Difference> &changes() const { return m_changes; }
+
     // The clock for the backup's name and the write's information block.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -116,6 +126,9 @@ Q_SIGNALS:
 private:
     Exchange::Result runPhase(Phase phase, Exchange &exchange, Exchange::Direction direction,
                               const QString &devicePath);
+    // What a write of the configuration changes in a radio read as it
+    // stands (its band as the band block gave it).
+    QList<ConfigurationDiff::Difference> changesTo(Workspace &radio, const QString &bandText) const;
     // Saves what the backup exchange read; throws AppError when it cannot.
     void saveBackup(const Workspace &radio, const Exchange &reader);
     // Ends the run with the exchange's outcome, or with a failure between
@@ -127,6 +140,8 @@ private:
     Workspace &m_workspace;
     Options m_options;
     std::function<QDateTime()> m_clock;
+    Confirm m_confirm;
+    QList<ConfigurationDiff::Difference> m_changes;
     bool m_running = false;
     bool m_stopRequested = false;
     QPointer<Exchange> m_current;

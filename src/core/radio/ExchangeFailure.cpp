@@ -80,6 +80,7 @@ LanguageTexts::FailureTexts makeEnglishTexts()
     f.noValidAnswer = QStringLiteral("no valid answer to %1");
     f.notAccepted = QStringLiteral("the radio did not accept %1");
     f.stopped = QStringLiteral("stopped on request before the exchange was complete");
+    f.cancelled = QStringLiteral("the write was cancelled");
     f.disconnected =
         QStringLiteral("lost the connection to the radio: the device %1 was disconnected");
     f.mismatch = QStringLiteral("written, but the radio holds something else: %1");
@@ -150,6 +151,8 @@ QString ExchangeFailure::reasonText(const LanguageTexts::FailureTexts &t) const
         return t.notAccepted.arg(stepText(step, t));
     case Reason::Stopped:
         return t.stopped;
+    case Reason::Cancelled:
+        return t.cancelled;
     case Reason::Disconnected:
         return t.disconnected.arg(detail);
     case Reason::Mismatch:

@@ -23,6 +23,7 @@ struct ExchangeFailure {
         NoValidAnswer,   // to the step
         NotAccepted,     // the step
         Stopped,         // on request
+        Cancelled,       // the user chose not to write, having seen the changes
         Disconnected,    // detail: the device
         Mismatch, // detail: the blocks that differ, one "name: sent …, radio holds …" each
         Other,    // detail: the whole text, in English

@@ -113,6 +113,12 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(d.held, table, 1158);
     take(d.configurationOnly, table, 1159);
     take(d.radioOnly, table, 1160);
+    take(f.cancelled, table, 1161);
+    take(t.previewText, table, 1162);
+    take(t.previewSameText, table, 1163);
+    take(t.previewWriteText, table, 1164);
+    take(t.previewCancelText, table, 1165);
+    take(t.previewCheckText, table, 1166);
     takeSettingCaptions(t.settingCaptions, table);
     take(f.lastAnswer, table, 1039);
     take(f.answerNothing, table, 1040);

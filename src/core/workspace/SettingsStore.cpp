@@ -90,6 +90,7 @@ SystemSettings SettingsStore::readSystem() const
     settings.bandIndex = file.readInt(kList, QStringLiteral("listnow"), 0);
     settings.safeWrites = file.readInt(kWrite, QStringLiteral("safe"), 1) != 0;
     settings.fastTransfer = file.readInt(kWrite, QStringLiteral("fast"), 0) != 0;
+    settings.previewWrites = file.readInt(kWrite, QStringLiteral("preview"), 1) != 0;
     for (int port = 1; port <= settings.portDevices.size(); ++port)
         settings.portDevices[port - 1] =
             file.readString(QStringLiteral("ports"), QStringLiteral("com") + QString::number(port));
@@ -112,6 +113,7 @@ void SettingsStore::writeSystem(const SystemSettings &settings) const
         file.writeString(kList, comboKey(i), settings.bands.at(i));
     file.writeInt(kWrite, QStringLiteral("safe"), settings.safeWrites ? 1 : 0);
     file.writeInt(kWrite, QStringLiteral("fast"), settings.fastTransfer ? 1 : 0);
+    file.writeInt(kWrite, QStringLiteral("preview"), settings.previewWrites ? 1 : 0);
     // A key the file has, set by the user or by another run, stays as it is.
     const QString ports = QStringLiteral("ports");
     for (int port = 1; port <= settings.chosenPortDevices.size(); ++port) {

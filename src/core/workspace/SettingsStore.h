@@ -13,6 +13,7 @@ struct SystemSettings {
     int bandIndex = 0;         // "listnow"
     bool fastTransfer = false; // "[write]" "fast": each step moves on once the radio has answered
     bool safeWrites = true;    // "[write]" "safe": back up before a write, read back after it
+    bool previewWrites = true; // "[write]" "preview": show what a write changes before it writes
     // "[ports]" "com1" to "com16": the device each port number stands for,
     // empty where the system's list decides. Read only; the user edits them.
     QStringList portDevices = QStringList(16);

@@ -13,6 +13,7 @@ void applyConnection(Workspace &workspace, const SystemSettings &saved)
     workspace.setSinglePort(saved.singlePort);
     workspace.setSafeWrites(saved.safeWrites);
     workspace.setFastTransfer(saved.fastTransfer);
+    workspace.setPreviewWrites(saved.previewWrites);
     workspace.setModelIndex(saved.modelIndex);
 }
 

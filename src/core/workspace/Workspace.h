@@ -74,6 +74,9 @@ public:
     // Whether exchanges are recorded in a link trace (for this run only).
     // Each turning on counts, so that a new trace file starts.
     // Whether each step moves on as soon as the radio has answered.
+    // Whether a write with a backup shows what it will change and asks first.
+    bool previewWrites() const { return m_previewWrites; }
+    void setPreviewWrites(bool on) { m_previewWrites = on; }
     bool fastTransfer() const { return m_fastTransfer; }
     void setFastTransfer(bool on) { m_fastTransfer = on; }
     bool recordTrace() const { return m_recordTrace; }
@@ -114,6 +117,7 @@ private:
     bool m_safeWrites = true;
     bool m_recordTrace = false;
     bool m_fastTransfer = false;
+    bool m_previewWrites = true;
     int m_traceCount = 0;
     QStringList m_portDevices = QStringList(PortCount);
     QStringList m_chosenPortDevices = QStringList(PortCount);
