@@ -89,12 +89,8 @@ void loadWorkspace(Workspace &workspace, const SettingsStore &store, const Invoc
     }
 
     StartUp::applyBands(workspace, saved);
-    BandList &bands = workspace.bands();
-    if (!inv.band.isEmpty()) {
-        if (bands.indexOf(inv.band) < 0)
-            bands.add(inv.band);
-        bands.setCurrentIndex(bands.indexOf(inv.band));
-    }
+    if (!inv.band.isEmpty())
+        workspace.bands().selectAdding(inv.band);
 
     workspace.applyModelChange();
     StartUp::prepareChannels(workspace);
@@ -488,10 +484,8 @@ int diff(Workspace &workspace, const Invocation &inv)
         QString band;
         if (const int code = runExchange(before, Exchange::Direction::Backup, inv, &band))
             return code;
-        if (band != MemoryMap::noBandText() && before.bands().indexOf(band) < 0) {
-            before.bands().add(band);
-            before.bands().setCurrentIndex(before.bands().indexOf(band));
-        }
+        if (band != MemoryMap::noBandText())
+            before.bands().selectAdding(band);
     } else {
         if (const int code = openFile(before, inv.file))
             return code;

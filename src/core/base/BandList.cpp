@@ -26,6 +26,13 @@ void BandList::setCurrentIndex(int index)
     Q_EMIT changed();
 }
 
+void BandList::selectAdding(const QString &band)
+{
+    if (indexOf(band) < 0)
+        add(band);
+    setCurrentIndex(indexOf(band));
+}
+
 int BandList::lowerEdge() const
 {
     return LocaleNumber::parseInteger(lowerEdgeText());

@@ -23,6 +23,8 @@ public:
     // An index outside the list leaves no band selected.
     void setCurrentIndex(int index);
     int indexOf(const QString &band) const { return int(m_items.indexOf(band)); }
+    // Selects the band, adding it to the list first when it is missing.
+    void selectAdding(const QString &band);
 
     // Lower and upper band edges in MHz, read from characters 1 to 3 and 5 to 7
     // of the current band. Throw AppError when they are not numbers (as when no

@@ -246,11 +246,8 @@ QList<ConfigurationDiff::Difference> SafeWrite::changesTo(Workspace &radio,
                                                           const QString &bandText) const
 {
     // The radio's own band, listed or not.
-    if (bandText != MemoryMap::noBandText() && radio.bands().currentText() != bandText) {
-        if (radio.bands().indexOf(bandText) < 0)
-            radio.bands().add(bandText);
-        radio.bands().setCurrentIndex(radio.bands().indexOf(bandText));
-    }
+    if (bandText != MemoryMap::noBandText() && radio.bands().currentText() != bandText)
+        radio.bands().selectAdding(bandText);
     QList<ConfigurationDiff::Difference> changes =
         ConfigurationDiff::compare(radio, m_workspace, m_workspace);
     changes.removeIf([](const ConfigurationDiff::Difference &d) {
