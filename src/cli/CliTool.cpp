@@ -17,6 +17,7 @@
 #include "core/radio/LinkTrace.h"
 #include "core/radio/SerialLink.h"
 #include "core/workspace/ConfigurationDiff.h"
+#include "core/workspace/ConfigurationJson.h"
 #include "core/workspace/LanguageSwitch.h"
 #include "core/workspace/SettingsStore.h"
 #include "core/workspace/StartUp.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 #include <cstdio>
 
@@ -65,6 +67,24 @@ bool applyLanguage(Workspace &workspace, int language)
         return false;
     LanguageSwitch::apply(*table, workspace);
     return true;
+}
+
+// The English words of the JSON documents (cell words, list items, column
+// headers and setting captions), whatever the interface language.
+void loadEnglishWords(Workspace &english, const Workspace &workspace)
+{
+    constexpr int English = 2;
+    english.adoptSettingsOf(workspace);
+    if (!applyLanguage(english, English))
+        printLine(stderr, QStringLiteral("ktprog-cli: warning: no file for language %1 (%2.lng); "
+                                         "the JSON words stay in the built-in simplified Chinese")
+                              .arg(English)
+                              .arg(LanguageSwitch::startupBaseName(English)));
+}
+
+void printJson(const QJsonObject &object)
+{
+    print(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
 }
 
 // The program's start-up state from the settings files, with the command
@@ -492,6 +512,14 @@ int diff(Workspace &workspace, const Invocation &inv)
         if (const int code = openFile(workspace, inv.otherFile))
             return code;
     }
+    if (inv.json) {
+        Workspace english;
+        loadEnglishWords(english, workspace);
+        const QList<ConfigurationDiff::Difference> found =
+            ConfigurationDiff::compare(before, workspace, english);
+        printJson(ConfigurationJson::differences(found, before, workspace, english));
+        return found.isEmpty() ? CliTool::Success : CliTool::Different;
+    }
     const QStringList lines = ConfigurationDiff::describe(
         ConfigurationDiff::compare(before, workspace, workspace), workspace);
     for (const QString &line : lines)
@@ -516,6 +544,17 @@ int identify(Workspace &workspace, const Invocation &inv)
                                   "sysini.ini to read this radio)")
                        .arg(band);
     const RadioInfo &info = workspace.info();
+    if (inv.json) {
+        const bool none = band == MemoryMap::noBandText();
+        printJson(QJsonObject{
+            {QStringLiteral("model"), workspace.modelText()},
+            {QStringLiteral("band"), none ? QJsonValue(QJsonValue::Null) : QJsonValue(band)},
+            {QStringLiteral("bandListed"), !none && workspace.bands().indexOf(band) >= 0},
+            {QStringLiteral("lastWrite"), info.lastWriteTime()},
+            {QStringLiteral("administrator"), info.administrator()},
+        });
+        return CliTool::Success;
+    }
     print(stdout,
           QStringLiteral("model: %1\nband: %2\nlast write: %3\nadministrator: %4\n")
               .arg(workspace.modelText(), bandLine, info.lastWriteTime(), info.administrator()));
@@ -527,6 +566,12 @@ int show(Workspace &workspace, const Invocation &inv)
     const int code = openFile(workspace, inv.file);
     if (code != CliTool::Success)
         return code;
+    if (inv.json) {
+        Workspace english;
+        loadEnglishWords(english, workspace);
+        printJson(ConfigurationJson::configuration(workspace, english));
+        return CliTool::Success;
+    }
     print(stdout, ConfigurationText::format(workspace));
     return CliTool::Success;
 }

@@ -40,6 +40,10 @@ const char *const kDescription =
     "  diff FILE.q42 --port DEVICE      what a write of the file would change in the\n"
     "                                   radio (the radio is read; nothing is written);\n"
     "                                   exit code 0 when equal, 1 when they differ\n"
+    "  fleet FILE.q42 --check --port DEVICE\n"
+    "                                   check many radios against the file, one after\n"
+    "                                   another: each is read (nothing is written),\n"
+    "                                   compared and logged as same or differs\n"
     "  import LIST.csv -o FILE.q42      make a channel file of a CHIRP CSV list: its\n"
     "                                   rows become channels 1 to 16, checked against\n"
     "                                   the band (--band, else the settings' band);\n"
@@ -61,6 +65,9 @@ const char *const kDescription =
     "nothing when one lies outside it. Ctrl+C during a write finishes the radio\n"
     "first (a second Ctrl+C ends at once). On success read and write print one\n"
     "result line on stdout.\n"
+    "\n"
+    "--json (diff, identify, show) prints one JSON document on stdout instead of\n"
+    "text; the README lists its fields.\n"
     "\n"
     "Exit codes: 0 success, 1 the exchange (or the backup) failed or the write was\n"
     "refused, with nothing written, 2 usage error, 3 the port cannot be opened,\n"
@@ -103,6 +110,8 @@ const OptionUse kRestricted[] = {
     {"output", {Command::Read, Command::Export, Command::Import}},
     {"strict", {Command::Import}},
     {"dry-run", {Command::Write}},
+    {"check", {Command::Fleet}},
+    {"json", {Command::Diff, Command::Identify, Command::Show}},
     {"single-port",
      {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
     {"fast", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
@@ -159,6 +168,13 @@ Parsed parse(const QStringList &arguments)
         QStringLiteral("dry-run"),
         QStringLiteral("write: read the radio (kept as a backup) and list what the write would "
                        "change; nothing is written."));
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("fleet: read each radio and compare it with the file; nothing is written."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("diff, identify, show: print one JSON document instead (words in English, "
+                       "frequencies as text and in MHz)."));
     const QCommandLineOption singlePort(
         QStringLiteral("single-port"),
         QStringLiteral("Single-wire cable that echoes what is sent (read, write, identify)."));
@@ -206,7 +222,8 @@ Parsed parse(const QStringList &arguments)
         QStringLiteral("write: keep the backup in DIR (default: ~/.local/share/KT-700/backups)."),
         QStringLiteral("DIR"));
     parser.addOptions({help, version, port, output, singlePort, configDir, admin, band, language,
-                       noBackup, noVerify, backupDir, trace, strict, count, log, fast, dryRun});
+                       noBackup, noVerify, backupDir, trace, strict, count, log, fast, dryRun,
+                       json, check});
 
     Parsed parsed;
     Invocation &inv = parsed.invocation;
@@ -288,6 +305,14 @@ Parsed parse(const QStringList &arguments)
     }
     inv.strict = parser.isSet(strict);
     inv.dryRun = parser.isSet(dryRun);
+    inv.json = parser.isSet(json);
+    inv.check = parser.isSet(check);
+    if (inv.check && (parser.isSet(noBackup) || parser.isSet(noVerify) || parser.isSet(admin) ||
+                      parser.isSet(backupDir))) {
+        parsed.error = QStringLiteral("fleet --check writes nothing: not with --no-backup, "
+                                      "--no-verify, --admin or --backup-dir");
+        return parsed;
+    }
     if (inv.dryRun && parser.isSet(noBackup)) {
         parsed.error =
             QStringLiteral("--dry-run reads the radio as a backup: not with --no-backup");

@@ -43,6 +43,8 @@ struct Invocation {
     QString trace;     // read, write, identify: the link trace's file, "-" for stderr; empty: none
     bool strict = false; // import: any problem of the list writes no file
     bool dryRun = false; // write: the backup read and the changes, nothing written
+    bool check = false;  // fleet: read and compare each radio, write nothing
+    bool json = false;   // diff, identify, show: one JSON document on stdout
 };
 
 namespace CommandLine

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -107,6 +110,7 @@ private Q_SLOTS:
     void writeEndingEarlySaysWhatTheRadioHolds();
     void twoWritesAtOnceKeepBothBackups();
     void diffOfFilesAndOfTheRadio();
+    void jsonDocumentsParseBack();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1018,6 +1022,108 @@ void TestCli::importProblemsAndStrict()
                  problemLines ? QStringLiteral("441.40000") : QStringLiteral("451.00000"));
         QCOMPARE(out.channels().cell(CT::Power, 16), problemLines ? "High" : "Low");
     }
+}
+
+// --json: one document on stdout that a dealer's own tools can read; words
+// in English whatever language the file was saved in, frequencies as text
+// and as a number.
+void TestCli::jsonDocumentsParseBack()
+{
+    const auto parse = [](const Run &run) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            qWarning("not one JSON object: %s", qPrintable(run.out));
+        return document.object();
+    };
+    // A file in simplified Chinese words (the built-in texts).
+    Workspace ws;
+    ws.bands().add("400-470MHz");
+    ws.bands().setCurrentIndex(0);
+    ws.channels().labelRows();
+    CellTokens::setRow(ws, 3, {"438.50000", "67.0", "439.00000", "OFF", "LOW", "NARROW", "ON",
+                               "OFF", "ON", "SCR", "OFF"});
+    ws.functions().setIndex(FunctionSettings::Squelch, 4);
+    ws.functions().setKeyTime(20);
+    const QString chinese = path("chinese.q42");
+    ChannelFile::save(ws, chinese);
+
+    const Run show = cli({"show", chinese, "--json"});
+    QCOMPARE(show.exitCode, 0);
+    const QJsonObject configuration = parse(show);
+    QCOMPARE(configuration["model"].toString(), "PW-100");
+    QCOMPARE(configuration["band"].toString(), "400-470MHz");
+    const QJsonArray channels = configuration["channels"].toArray();
+    QCOMPARE(channels.size(), 1);
+    const QJsonObject channel = channels.at(0).toObject();
+    QCOMPARE(channel["channel"].toInt(), 3);
+    QCOMPARE(channel["rxFrequency"].toString(), "438.50000");
+    QCOMPARE(channel["rxFrequencyMHz"].toDouble(), 438.5);
+    QCOMPARE(channel["txFrequencyMHz"].toDouble(), 439.0);
+    QCOMPARE(channel["rxTone"].toString(), "67.0");
+    QCOMPARE(channel["txTone"].toString(), "OFF");
+    QCOMPARE(channel["power"].toString(), "Low");
+    QCOMPARE(channel["bandwidth"].toString(), "Narrow");
+    QCOMPARE(channel["scanAdd"].toString(), "ON");
+    QCOMPARE(channel["privacy"].toString(), "scrambler");
+    const QJsonObject settings = configuration["settings"].toObject();
+    QCOMPARE(settings["Squelch"].toObject()["index"].toInt(), 4);
+    QCOMPARE(settings["Squelch"].toObject()["text"].toString(), "4");
+    QCOMPARE(settings["Key Time"].toDouble(), 2.0);
+    QVERIFY(settings["Open Beep"].isBool());
+
+    // The same configuration in English words is equal; a change is one
+    // difference with both values.
+    Workspace english;
+    english.bands().add("400-470MHz");
+    QVERIFY(TestSupport::applyLanguage(english, 2));
+    QVERIFY(ChannelFile::open(english, chinese));
+    const QString same = path("english.q42");
+    ChannelFile::save(english, same);
+    const Run equal = cli({"diff", chinese, same, "--json"});
+    QCOMPARE(equal.exitCode, 0);
+    QCOMPARE(parse(equal)["equal"].toBool(), true);
+    english.channels().setCell(CT::RxFrequency, 3, "438.52500");
+    english.channels().clearChannel(1);
+    english.channels().setCell(CT::RxFrequency, 1, "401.00000");
+    english.channels().fillNewChannelDefaults(1);
+    ChannelFile::save(english, same);
+    const Run differ = cli({"diff", chinese, same, "--json", "--lang", "1"});
+    QCOMPARE(differ.exitCode, 1);
+    const QJsonObject found = parse(differ);
+    QCOMPARE(found["equal"].toBool(), false);
+    QCOMPARE(found["count"].toInt(), 2);
+    const QJsonArray list = found["differences"].toArray();
+    const QJsonObject added = list.at(0).toObject();
+    QCOMPARE(added["kind"].toString(), "channelAdded");
+    QCOMPARE(added["channel"].toInt(), 1);
+    QCOMPARE(added["values"].toObject()["txFrequencyMHz"].toDouble(), 401.0);
+    QCOMPARE(added["values"].toObject()["power"].toString(), "High");
+    const QJsonObject cell = list.at(1).toObject();
+    QCOMPARE(cell["kind"].toString(), "cell");
+    QCOMPARE(cell["column"].toString(), "rxFrequency");
+    QCOMPARE(cell["before"].toString(), "438.50000");
+    QCOMPARE(cell["afterMHz"].toDouble(), 438.525);
+    QCOMPARE(cell["text"].toString(), "CH03 RX Freq: 438.50000 → 438.52500");
+
+    // identify of the radio, and a diff of it with a file.
+    QVERIFY(startRadio());
+    const Run identify = cli({"identify", "--port", m_radio->devicePath(), "--json", "--fast"});
+    QCOMPARE(identify.exitCode, 0);
+    const QJsonObject radio = parse(identify);
+    QCOMPARE(radio["model"].toString(), "PW-100");
+    QCOMPARE(radio["band"].toString(), "400-470MHz");
+    QCOMPARE(radio["bandListed"].toBool(), true);
+    QCOMPARE(radio["administrator"].toString(), "KT100");
+    QCOMPARE(radio["lastWrite"].toString().isEmpty(), false);
+    const Run withRadio = cli({"diff", chinese, "--port", m_radio->devicePath(), "--json", "--fast"});
+    QCOMPARE(withRadio.exitCode, 1);
+    const QJsonObject fromRadio = parse(withRadio);
+    QVERIFY(fromRadio["count"].toInt() > 0);
+    QCOMPARE(fromRadio["differences"].toArray().size(), fromRadio["count"].toInt());
+
+    const Run usage = cli({"write", chinese, "--json", "--port", m_radio->devicePath()});
+    QCOMPARE(usage.exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
