@@ -437,7 +437,10 @@ int fleet(Workspace &workspace, const Invocation &inv)
     options.write.verify = inv.verify;
     options.write.backupDir = inv.backupDir;
     options.count = inv.count;
-    options.logPath = inv.log.isEmpty() ? QStringLiteral("fleet-log.csv") : inv.log;
+    options.check = inv.check;
+    options.logPath = !inv.log.isEmpty() ? inv.log
+                      : inv.check        ? QStringLiteral("fleet-check.csv")
+                                         : QStringLiteral("fleet-log.csv");
     options.portName = port.name;
     run.setOptions(options);
     const QString logName = QDir::toNativeSeparators(QFileInfo(options.logPath).absoluteFilePath());
@@ -447,11 +450,14 @@ int fleet(Workspace &workspace, const Invocation &inv)
     // ends the tool at once and says what that radio holds.
     const InterruptWatch interrupt([&run] { run.requestStop(); });
     sayPartlyWrittenOnSecondInterrupt(run.safeWrite());
-    QObject::connect(&run, &FleetRun::stateChanged, [](FleetRun::State state, int number) {
+    const bool check = inv.check;
+    QObject::connect(&run, &FleetRun::stateChanged, [check](FleetRun::State state, int number) {
         if (state == FleetRun::State::Waiting)
             printLine(stderr, QStringLiteral("waiting for radio %1…").arg(number));
         else if (state == FleetRun::State::Writing)
-            printLine(stderr, QStringLiteral("writing radio %1…").arg(number));
+            printLine(stderr, (check ? QStringLiteral("checking radio %1…")
+                                     : QStringLiteral("writing radio %1…"))
+                                  .arg(number));
         else if (state == FleetRun::State::Finishing)
             printLine(stderr, QStringLiteral("stop asked for: finishing radio %1 first (Ctrl+C "
                                              "again ends at once and leaves it partly written)")
@@ -464,6 +470,8 @@ int fleet(Workspace &workspace, const Invocation &inv)
         printLine(stderr, QStringLiteral("radio %1%2 %3; unplug it")
                               .arg(radio.number)
                               .arg(model, radio.entry.result));
+        for (const QString &difference : radio.entry.differences)
+            printLine(stderr, QStringLiteral("  ") + difference);
     });
 
     const FleetRun::Ending ending = run.run(device);
@@ -479,6 +487,15 @@ int fleet(Workspace &workspace, const Invocation &inv)
     case FleetRun::Ending::Done:
     case FleetRun::Ending::Stopped:
         break;
+    }
+    if (inv.check) {
+        printLine(stderr, QStringLiteral("%1 checked: %2 same, %3 differ, %4 not read; log in %5")
+                              .arg(run.radios().size())
+                              .arg(run.sameCount())
+                              .arg(run.differingCount())
+                              .arg(run.failedCount())
+                              .arg(logName));
+        return run.sameCount() == run.radios().size() ? CliTool::Success : CliTool::Different;
     }
     printLine(stderr, QStringLiteral("%1 written, %2 failed; log in %3")
                           .arg(run.writtenCount())

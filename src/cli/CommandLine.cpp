@@ -221,9 +221,9 @@ Parsed parse(const QStringList &arguments)
         QStringLiteral("backup-dir"),
         QStringLiteral("write: keep the backup in DIR (default: ~/.local/share/KT-700/backups)."),
         QStringLiteral("DIR"));
-    parser.addOptions({help, version, port, output, singlePort, configDir, admin, band, language,
-                       noBackup, noVerify, backupDir, trace, strict, count, log, fast, dryRun,
-                       json, check});
+    parser.addOptions({help,  version,  port,     output,   singlePort, configDir, admin,
+                       band,  language, noBackup, noVerify, backupDir,  trace,     strict,
+                       count, log,      fast,     dryRun,   json,       check});
 
     Parsed parsed;
     Invocation &inv = parsed.invocation;

@@ -409,6 +409,8 @@ QByteArray VirtualRadio::answerTo(Step step, const QByteArray &frame)
         // A radio of the row stays while it is being programmed.
         if (m_rowLeaveTimer)
             m_rowLeaveTimer->stop();
+        if (m_rowLeavesAfterReads)
+            m_rowWrote = true;
         return AcknowledgeAnswer;
     case Read:
         // 57, the address and count asked for, the data.

@@ -128,6 +128,9 @@ public:
     // radio has left, none comes. The radio on the line at the call is the
     // first. 0 turns the row off.
     void setRowOfRadios(int count, int stayMs = 1500, int gapMs = 1000);
+    // A radio of the row leaves after any programming session, a read
+    // alone included (for runs that only check radios).
+    void setRowLeavesAfterReads(bool on) { m_rowLeavesAfterReads = on; }
     // The radio of the row on the line (1 = the first), 0 while none is.
     int rowRadio() const { return m_rowAbsent ? 0 : m_rowIndex; }
     // The memory of each radio of the row that has left, in order.
@@ -229,6 +232,7 @@ private:
     int m_rowIndex = 0;
     bool m_rowAbsent = false;
     bool m_rowWrote = false; // the radio on the line has taken a write
+    bool m_rowLeavesAfterReads = false;
     RadioImage m_rowFresh;
     QList<RadioImage> m_rowImages;
     QTimer *m_rowLeaveTimer = nullptr;

@@ -91,6 +91,7 @@ int main(int argc, char *argv[])
     const QString vanishAfter = QStringLiteral("vanish-after");
     const QString log = QStringLiteral("log");
     const QString row = QStringLiteral("row");
+    const QString rowReads = QStringLiteral("row-reads");
     const QString writeRecovery = QStringLiteral("write-recovery");
     const QString stay = QStringLiteral("stay");
     const QString gap = QStringLiteral("gap");
@@ -145,6 +146,8 @@ int main(int argc, char *argv[])
         {gap,
          QStringLiteral("With --row: how long after a radio left the next comes (default 3000)."),
          QStringLiteral("ms")},
+        {rowReads, QStringLiteral("With --row: a radio also leaves after a session that only "
+                                  "read it (to try fleet --check).")},
     });
     parser.process(app);
 
@@ -214,6 +217,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(row)) {
         radio.setRowOfRadios(count(parser, row), parser.isSet(stay) ? count(parser, stay) : 1500,
                              parser.isSet(gap) ? count(parser, gap) : 3000);
+        radio.setRowLeavesAfterReads(parser.isSet(rowReads));
         QObject::connect(&radio, &VirtualRadio::radioLeft, [](int number) {
             std::fprintf(stderr, "ktprog-radio: radio %d left\n", number);
         });

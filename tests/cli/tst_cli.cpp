@@ -111,6 +111,7 @@ private Q_SLOTS:
     void twoWritesAtOnceKeepBothBackups();
     void diffOfFilesAndOfTheRadio();
     void jsonDocumentsParseBack();
+    void fleetChecksARowOfRadios();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1041,8 +1042,9 @@ void TestCli::jsonDocumentsParseBack()
     ws.bands().add("400-470MHz");
     ws.bands().setCurrentIndex(0);
     ws.channels().labelRows();
-    CellTokens::setRow(ws, 3, {"438.50000", "67.0", "439.00000", "OFF", "LOW", "NARROW", "ON",
-                               "OFF", "ON", "SCR", "OFF"});
+    CellTokens::setRow(ws, 3,
+                       {"438.50000", "67.0", "439.00000", "OFF", "LOW", "NARROW", "ON", "OFF", "ON",
+                        "SCR", "OFF"});
     ws.functions().setIndex(FunctionSettings::Squelch, 4);
     ws.functions().setKeyTime(20);
     const QString chinese = path("chinese.q42");
@@ -1116,7 +1118,8 @@ void TestCli::jsonDocumentsParseBack()
     QCOMPARE(radio["bandListed"].toBool(), true);
     QCOMPARE(radio["administrator"].toString(), "KT100");
     QCOMPARE(radio["lastWrite"].toString().isEmpty(), false);
-    const Run withRadio = cli({"diff", chinese, "--port", m_radio->devicePath(), "--json", "--fast"});
+    const Run withRadio =
+        cli({"diff", chinese, "--port", m_radio->devicePath(), "--json", "--fast"});
     QCOMPARE(withRadio.exitCode, 1);
     const QJsonObject fromRadio = parse(withRadio);
     QVERIFY(fromRadio["count"].toInt() > 0);
@@ -1124,6 +1127,69 @@ void TestCli::jsonDocumentsParseBack()
 
     const Run usage = cli({"write", chinese, "--json", "--port", m_radio->devicePath()});
     QCOMPARE(usage.exitCode, 2);
+}
+
+// fleet --check reads radio after radio, writes none, and logs each as the
+// same as the file or with what differs in a column of its own.
+void TestCli::fleetChecksARowOfRadios()
+{
+    QVERIFY(startRadio());
+    const QString file = path("delivered.q42");
+    QCOMPARE(cli({"read", "--port", m_radio->devicePath(), "-o", file, "--fast"}).exitCode, 0);
+    // Gaps longer than the two unanswered handshakes that tell a radio has gone.
+    m_radio->setRowOfRadios(3, 500, 2500);
+    m_radio->setRowLeavesAfterReads(true);
+    // Somebody set radio 2's channel 1 to high power.
+    QObject::connect(m_radio.get(), &VirtualRadio::radioArrived, m_radio.get(), [this](int n) {
+        if (n != 2)
+            return;
+        const quint16 address = MemoryMap::channelAddress(1);
+        QByteArray record = m_radio->image().block(address);
+        record[14] = char(record.at(14) ^ 0x80);
+        m_radio->image().write(address, record);
+    });
+    m_radio->clearCommands();
+    const QString log = path("check.csv");
+
+    const Run run = cli({"fleet", file, "--check", "--port", m_radio->devicePath(), "--count", "3",
+                         "--log", log, "--fast"});
+
+    QCOMPARE(run.exitCode, 1);
+    const QString difference = "  CH01 TX Power: Low in the configuration, High in the radio";
+    const QStringList expected = {"waiting for radio 1…",
+                                  "checking radio 1…",
+                                  "radio 1 (PW-100) same; unplug it",
+                                  "waiting for radio 2…",
+                                  "checking radio 2…",
+                                  "radio 2 (PW-100) differs: 1; unplug it",
+                                  difference,
+                                  "waiting for radio 3…",
+                                  "checking radio 3…",
+                                  "radio 3 (PW-100) same; unplug it",
+                                  "3 checked: 2 same, 1 differ, 0 not read; log in " +
+                                      QFileInfo(log).absoluteFilePath()};
+    QCOMPARE(run.errLines, expected);
+    const QStringList lines =
+        QString::fromUtf8(TestSupport::readFile(log)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), "time,port,model,band,result,administrator,differences");
+    QVERIFY2(lines.at(1).endsWith(",PW-100,400-470MHz,same,KT100,"), qPrintable(lines.at(1)));
+    QVERIFY2(
+        lines.at(2).endsWith(",PW-100,400-470MHz,differs: 1,KT100,\"" + difference.mid(2) + "\""),
+        qPrintable(lines.at(2)));
+    for (const QString &command : m_radio->commandTexts())
+        QVERIFY2(!command.startsWith("57"), qPrintable(command));
+
+    // A check's log is never mixed into a write's log.
+    const Run mixed =
+        cli({"fleet", file, "--check", "--port", m_radio->devicePath(), "--log",
+             TestSupport::writeFile(path("w.csv"), "time,port,model,band,result,administrator,"
+                                                   "backup\r\n")
+                 ? path("w.csv")
+                 : QString()});
+    QCOMPARE(mixed.exitCode, 4);
+    QVERIFY2(mixed.errLines.last().endsWith("it is the log of a run that writes radios"),
+             qPrintable(mixed.errLines.last()));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -22,12 +22,13 @@ QString field(const QString &text)
 
 } // namespace
 
-const char *FleetLog::header()
+const char *FleetLog::header(Kind kind)
 {
-    return "time,port,model,band,result,administrator,backup";
+    return kind == Kind::Check ? "time,port,model,band,result,administrator,differences"
+                               : "time,port,model,band,result,administrator,backup";
 }
 
-QString FleetLog::line(const Entry &entry)
+QString FleetLog::line(const Entry &entry, Kind kind)
 {
     const QStringList fields = {entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                                 entry.port,
@@ -35,7 +36,8 @@ QString FleetLog::line(const Entry &entry)
                                 entry.band,
                                 entry.result,
                                 entry.administrator,
-                                QDir::toNativeSeparators(entry.backupPath)};
+                                kind == Kind::Check ? entry.differences.join(QStringLiteral("; "))
+                                                    : QDir::toNativeSeparators(entry.backupPath)};
     QStringList quoted;
     for (const QString &text : fields)
         quoted << field(text);
@@ -44,12 +46,23 @@ QString FleetLog::line(const Entry &entry)
 
 bool FleetLog::check()
 {
+    // A log of the other kind is not mixed with this one's lines.
+    const Kind other = m_kind == Kind::Check ? Kind::Write : Kind::Check;
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadOnly) &&
+        file.readLine(256).trimmed() == QByteArray(header(other))) {
+        m_errorString = m_kind == Kind::Check
+                            ? QStringLiteral("it is the log of a run that writes radios")
+                            : QStringLiteral("it is the log of a run that checks radios");
+        return false;
+    }
+    file.close();
     return write(QByteArray());
 }
 
 bool FleetLog::append(const Entry &entry)
 {
-    return write(line(entry).toUtf8() + "\r\n");
+    return write(line(entry, m_kind).toUtf8() + "\r\n");
 }
 
 bool FleetLog::write(const QByteArray &bytes)
@@ -65,7 +78,7 @@ bool FleetLog::write(const QByteArray &bytes)
     }
     QByteArray out;
     if (file.size() == 0)
-        out = QByteArray(header()) + "\r\n";
+        out = QByteArray(header(m_kind)) + "\r\n";
     out += bytes;
     if (!out.isEmpty() && (file.write(out) != out.size() || !file.flush())) {
         m_errorString = file.errorString();

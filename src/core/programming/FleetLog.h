@@ -2,30 +2,40 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The record of a fleet run: one CSV line per radio, appended and flushed
 // as soon as the radio is done, so that a crash never loses the lines
-// before it. A new (or empty) file gets the header line first.
+// before it. A new (or empty) file gets the header line first. A run that
+// checks radios keeps a log of its own kind: its last column holds the
+// differences found instead of the backup, so the two kinds never share a
+// file.
 class FleetLog
 {
 public:
+    enum class Kind { Write, Check };
+
     struct Entry {
         QDateTime time;
         QString port;
         QString model;
         QString band;
-        QString result; // "written", "verified" or "failed: <reason>"
-        QString administrator;
+        QString result;        // "written", "verified" or "failed: <reason>"; "same", "differs: N"
+        QString administrator; // the one written; for a check, the one the radio holds
         QString backupPath;
+        QStringList differences; // a check: what the radio holds that the file does not
     };
 
-    static const char *header();
+    static const char *header(Kind kind = Kind::Write);
 
-    explicit FleetLog(QString path) : m_path(std::move(path)) {}
+    explicit FleetLog(QString path, Kind kind = Kind::Write) : m_path(std::move(path)), m_kind(kind)
+    {
+    }
     QString path() const { return m_path; }
 
     // Whether the file can be appended to (created with its header when
-    // missing); false with errorString() when not.
+    // missing); false with errorString() when not, also when it is a log
+    // of the other kind.
     bool check();
     // Appends the entry's line; false with errorString() when it cannot.
     bool append(const Entry &entry);
@@ -33,11 +43,12 @@ public:
 
     // One CSV line without its line end; fields with a comma, a quote or a
     // line break are quoted.
-    static QString line(const Entry &entry);
+    static QString line(const Entry &entry, Kind kind = Kind::Write);
 
 private:
     bool write(const QByteArray &bytes);
 
     QString m_path;
+    Kind m_kind = Kind::Write;
     QString m_errorString;
 };

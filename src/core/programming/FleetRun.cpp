@@ -2,6 +2,7 @@
 
 #include "core/radio/Exchange.h"
 #include "core/radio/SerialLink.h"
+#include "core/workspace/ConfigurationDiff.h"
 #include "core/workspace/Workspace.h"
 
 #include <QElapsedTimer>
@@ -31,6 +32,13 @@ int FleetRun::writtenCount() const
                              [](const Radio &radio) { return radio.ok; }));
 }
 
+int FleetRun::sameCount() const
+{
+    return int(std::count_if(m_radios.cbegin(), m_radios.cend(), [](const Radio &radio) {
+        return radio.ok && radio.entry.differences.isEmpty();
+    }));
+}
+
 int FleetRun::failedCount() const
 {
     return int(m_radios.size()) - writtenCount();
@@ -42,6 +50,8 @@ void FleetRun::requestStop()
         return;
     m_stopRequested = true;
     m_write.requestStop();
+    if (m_reader)
+        m_reader->requestStop();
 }
 
 FleetRun::Ending FleetRun::run(const QString &devicePath)
@@ -60,10 +70,12 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
     };
 
     // Checked as a write checks it, before the first radio.
-    m_problems = MemoryMap::validate(m_workspace);
+    m_problems =
+        m_options.check ? QList<MemoryMap::CellProblem>() : MemoryMap::validate(m_workspace);
     if (!m_problems.isEmpty())
         return finish(Ending::Refused);
-    FleetLog log(m_options.logPath);
+    FleetLog log(m_options.logPath,
+                 m_options.check ? FleetLog::Kind::Check : FleetLog::Kind::Write);
     if (!log.check()) {
         m_logError = log.errorString();
         return finish(Ending::LogError);
@@ -79,7 +91,8 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
         if (!waitFor(true, number))
             return finish(Ending::Stopped);
         Q_EMIT stateChanged(State::Writing, number);
-        const Radio radio = writeOne(number, devicePath);
+        const Radio radio =
+            m_options.check ? checkOne(number, devicePath) : writeOne(number, devicePath);
         m_radios.append(radio);
         if (!log.append(radio.entry)) {
             m_logError = log.errorString();
@@ -146,6 +159,50 @@ FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath)
     entry.result = resultText(result, m_write);
     if (!radio.ok)
         radio.failure = entry.result;
+    return radio;
+}
+
+FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath)
+{
+    Workspace held;
+    held.adoptSettingsOf(m_workspace);
+    held.setFastTransfer(m_workspace.fastTransfer());
+    Exchange reader(m_link, held);
+    connect(&reader, &Exchange::progressChanged, this, &FleetRun::progressChanged);
+    m_reader = &reader;
+    // Whatever the radio's band, every block is read.
+    const Exchange::Result result = reader.run(Exchange::Direction::Backup, devicePath);
+    m_reader = nullptr;
+
+    Radio radio;
+    radio.number = number;
+    radio.ok = result == Exchange::Result::Success;
+    FleetLog::Entry &entry = radio.entry;
+    entry.time = m_clock ? m_clock() : QDateTime::currentDateTime();
+    entry.port = m_options.portName.isEmpty() ? devicePath : m_options.portName;
+    entry.model = held.modelText();
+    const QString band = reader.bandText();
+    entry.band = band;
+    if (!radio.ok) {
+        entry.result =
+            result == Exchange::Result::PortError
+                ? QStringLiteral("not read: cannot open the port: ") + reader.portErrorReason()
+                : QStringLiteral("not read: ") + reader.failureText();
+        radio.failure = entry.result;
+        return radio;
+    }
+    entry.administrator = held.info().administrator();
+    // The radio's own band, listed or not.
+    if (band != MemoryMap::noBandText() && held.bands().currentText() != band)
+        held.bands().selectAdding(band);
+    using Difference = ConfigurationDiff::Difference;
+    for (const Difference &d : ConfigurationDiff::compare(m_workspace, held, m_workspace)) {
+        if (d.kind != Difference::Administrator)
+            entry.differences << ConfigurationDiff::describeHeld(d, m_workspace);
+    }
+    entry.result = entry.differences.isEmpty()
+                       ? QStringLiteral("same")
+                       : QStringLiteral("differs: %1").arg(entry.differences.size());
     return radio;
 }
 

@@ -20,7 +20,8 @@ class Workspace;
 // before waiting for the next. A radio whose write fails is recorded and
 // waited out like any other. The run ends when asked to stop or after the
 // given count of radios, always between two steps of the protocol, so no
-// radio is left in programming mode.
+// radio is left in programming mode. A check run reads each radio instead
+// and logs whether it holds the configuration, and what differs.
 class FleetRun : public QObject
 {
     Q_OBJECT
@@ -50,13 +51,16 @@ public:
         int pollMs = 1000;
         // Handshakes in a row without an answer that tell a radio has gone.
         int goneAfter = 2;
+        // Read each radio and compare it with the configuration instead of
+        // writing it: nothing is written, the log is a check's log.
+        bool check = false;
     };
 
     struct Radio {
         int number = 0;
-        bool ok = false;
-        FleetLog::Entry entry;
-        QString failure; // why it failed, in English; empty when ok
+        bool ok = false;       // written (a check: read)
+        FleetLog::Entry entry; // a check: the differences in the interface language
+        QString failure;       // why it failed, in English; empty when ok
     };
 
     // The log's result for a write that ended so: "verified" or "written";
@@ -82,6 +86,10 @@ public:
     const QList<Radio> &radios() const { return m_radios; }
     int writtenCount() const;
     int failedCount() const;
+    // A check: the radios read that hold the configuration, and those that
+    // hold something else.
+    int sameCount() const;
+    int differingCount() const { return writtenCount() - sameCount(); }
     QString portErrorReason() const { return m_portErrorReason; }
     QString logError() const { return m_logError; }
     const QList<MemoryMap::CellProblem> &problems() const { return m_problems; }
@@ -101,10 +109,13 @@ private:
     // times in a row (!present); false when stopped.
     bool waitFor(bool present, int number);
     Radio writeOne(int number, const QString &devicePath);
+    // Reads the radio as it stands and compares it with the configuration.
+    Radio checkOne(int number, const QString &devicePath);
 
     SerialLink &m_link;
     Workspace &m_workspace;
     SafeWrite m_write;
+    Exchange *m_reader = nullptr; // the read of a check, while it runs
     Options m_options;
     std::function<QDateTime()> m_clock;
     bool m_running = false;

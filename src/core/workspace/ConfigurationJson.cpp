@@ -13,8 +13,8 @@ using CT = ChannelTable;
 using FS = FunctionSettings;
 
 const char *const kColumnNames[CT::ColumnCount] = {
-    "channel", "rxFrequency", "rxTone",  "txFrequency",     "txTone",  "power",
-    "bandwidth", "scanAdd",   "busyLockout", "tailElimination", "privacy", "pttId",
+    "channel",   "rxFrequency", "rxTone",      "txFrequency",     "txTone",  "power",
+    "bandwidth", "scanAdd",     "busyLockout", "tailElimination", "privacy", "pttId",
 };
 
 bool isFrequencyColumn(int column)
@@ -108,10 +108,10 @@ QJsonObject configuration(const Workspace &side, const Workspace &english)
     for (int list = 0; list < FS::ListCount; ++list) {
         const FS::List setting = FS::List(list);
         const int index = functions.index(setting);
-        settings.insert(FS::key(setting),
-                        QJsonObject{{QStringLiteral("index"), index},
-                                    {QStringLiteral("text"),
-                                     english.functions().items(setting).value(index)}});
+        settings.insert(
+            FS::key(setting),
+            QJsonObject{{QStringLiteral("index"), index},
+                        {QStringLiteral("text"), english.functions().items(setting).value(index)}});
     }
     for (int check = 0; check < FS::CheckCount; ++check)
         settings.insert(FS::key(FS::Check(check)), functions.isChecked(FS::Check(check)));
@@ -135,9 +135,9 @@ QJsonObject differences(const QList<Difference> &differences, const Workspace &b
         case Difference::ChannelAdded:
         case Difference::ChannelRemoved:
             object.insert(QStringLiteral("channel"), d.row);
-            object.insert(QStringLiteral("values"),
-                          channel(d.kind == Difference::ChannelAdded ? after : before, d.row,
-                                  english));
+            object.insert(
+                QStringLiteral("values"),
+                channel(d.kind == Difference::ChannelAdded ? after : before, d.row, english));
             list.append(object);
             continue;
         case Difference::Cell:

@@ -41,8 +41,7 @@ namespace ConfigurationJson
 QJsonObject configuration(const Workspace &side, const Workspace &english);
 
 QJsonObject differences(const QList<ConfigurationDiff::Difference> &differences,
-                        const Workspace &before, const Workspace &after,
-                        const Workspace &english);
+                        const Workspace &before, const Workspace &after, const Workspace &english);
 
 // The field name of a channel table column: "rxFrequency", "power", …
 QString columnName(int column);
