@@ -13,6 +13,7 @@
 #include "core/workspace/Workspace.h"
 #include "gui/ApplyText.h"
 #include "gui/ChildWindow.h"
+#include "gui/CompareBox.h"
 #include "gui/ErrorBox.h"
 #include "gui/ImportBox.h"
 #include "gui/QtTranslation.h"
@@ -110,6 +111,11 @@ void TMainForm::createActions()
     FileCloseItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     FileImportCsvItem = makeAction(this, "FileImportCsvItem", m_workspace.texts().importItemText);
     FileExportCsvItem = makeAction(this, "FileExportCsvItem", m_workspace.texts().exportItemText);
+    CompareFileItem = makeAction(this, "CompareFileItem", m_workspace.texts().compareFileItemText);
+    connect(CompareFileItem, &QAction::triggered, this, &TMainForm::CompareFileItemClick);
+    CompareRadioItem =
+        makeAction(this, "CompareRadioItem", m_workspace.texts().compareRadioItemText);
+    connect(CompareRadioItem, &QAction::triggered, this, &TMainForm::CompareRadioItemClick);
     FileExitItem = makeAction(this, "FileExitItem", QStringLiteral("退出"));
     connect(FileExitItem, &QAction::triggered, this, &QWidget::close);
 
@@ -195,7 +201,7 @@ void TMainForm::createMenus()
     File1->setObjectName(QStringLiteral("File1"));
     File1->addActions({FileNewItem, FileOpenItem, FileCloseItem});
     File1->addSeparator();
-    File1->addActions({FileImportCsvItem, FileExportCsvItem});
+    File1->addActions({FileImportCsvItem, FileExportCsvItem, CompareFileItem});
     File1->addSeparator();
     File1->addAction(FileExitItem);
 
@@ -209,7 +215,7 @@ void TMainForm::createMenus()
 
     Edit1 = bar->addMenu(QStringLiteral("编程"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->addActions({CutItem, CopyItem, FleetItem});
+    Edit1->addActions({CutItem, CopyItem, FleetItem, CompareRadioItem});
     Edit1->addSeparator();
     Edit1->addActions({ChannelInformation1, OptionalFeatures1});
     Edit1->addSeparator();
@@ -327,6 +333,13 @@ void TMainForm::attachWindows(const Windows &windows)
         // A read replaces the configuration, also when it failed on the way.
         if (tag == TRWForm::ReadTag)
             record([this] { return CutItem->text(); });
+        // A comparison read touches nothing: the dialog gives way to the
+        // differences.
+        if (tag == TRWForm::CompareTag) {
+            if (succeeded)
+                m_readWrite->close();
+            return;
+        }
         if (succeeded)
             markSaved();
     });
@@ -593,6 +606,8 @@ void TMainForm::applyOwnLanguage(const StringTable &table)
     FleetItem->setText(m_workspace.texts().fleetItemText);
     FileImportCsvItem->setText(m_workspace.texts().importItemText);
     FileExportCsvItem->setText(m_workspace.texts().exportItemText);
+    CompareFileItem->setText(m_workspace.texts().compareFileItemText);
+    CompareRadioItem->setText(m_workspace.texts().compareRadioItemText);
     EditMenu->setTitle(m_workspace.texts().editMenuText);
     CutChannelsItem->setText(m_workspace.texts().cutText);
     CopyChannelsItem->setText(m_workspace.texts().copyText);
@@ -807,12 +822,44 @@ void TMainForm::startExchange(int tag)
         box.exec();
         return;
     }
-    const bool reading = tag == TRWForm::ReadTag;
-    m_readWrite->setWindowTitle(reading ? CutItem->text() : CopyItem->text());
-    m_readWrite->setStartText(reading ? m_readButtonText : m_writeButtonText);
+    const bool writing = tag == TRWForm::WriteTag;
+    QString title = tag == TRWForm::CompareTag ? CompareRadioItem->text()
+                    : writing                  ? CopyItem->text()
+                                               : CutItem->text();
+    while (title.endsWith(QChar(0x2026)) || title.endsWith(QLatin1Char('.')))
+        title.chop(1);
+    m_readWrite->setWindowTitle(title);
+    m_readWrite->setStartText(writing ? m_writeButtonText : m_readButtonText);
     m_readWrite->setTag(tag);
     m_readWrite->resetProgress();
     m_readWrite->exec();
+    if (tag == TRWForm::CompareTag && m_readWrite->comparedRadio()) {
+        CompareBox box(m_workspace, *m_readWrite->comparedRadio(), QString(), this);
+        box.exec();
+    }
+}
+
+void TMainForm::CompareFileItemClick()
+{
+    ErrorBox::run(this, [this] {
+        commitPendingEdit(false);
+        const QString path = chooseFile(false);
+        if (path.isEmpty())
+            return;
+        Workspace file;
+        file.adoptSettingsOf(m_workspace);
+        const QString name = QFileInfo(path).fileName();
+        if (!ChannelFile::open(file, path)) {
+            const LanguageTexts &texts = m_workspace.texts();
+            QMessageBox box(QMessageBox::Warning, texts.warningCaption,
+                            texts.compareNotFileText.arg(name), QMessageBox::Ok, this);
+            box.setObjectName(QStringLiteral("WarningBox"));
+            box.exec();
+            return;
+        }
+        CompareBox box(m_workspace, file, name, this);
+        box.exec();
+    });
 }
 
 void TMainForm::WindowCascadeItemClick()

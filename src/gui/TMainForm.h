@@ -107,6 +107,11 @@ public:
     void ToolButton5Click() { startExchange(2); }
     // 编程 › write to many radios: the fleet dialog, modally.
     void FleetItemClick();
+    // 编程 › compare with radio: the read/write dialog reads the radio
+    // without touching the configuration, then the differences box.
+    void CompareRadioItemClick() { startExchange(3); }
+    // 文件 › compare with file: a channel file chosen, then the differences box.
+    void CompareFileItemClick();
     // The port dialog and the about box, modally.
     void WindowCascadeItemClick();
     void About1Click();
@@ -191,6 +196,8 @@ private:
     QAction *FileCloseItem;       // 文件 › 保存
     QAction *FileImportCsvItem;   // 文件 › import a CSV channel list
     QAction *FileExportCsvItem;   // 文件 › export the channels as a CSV channel list
+    QAction *CompareFileItem;     // 文件 › compare the configuration with a channel file
+    QAction *CompareRadioItem;    // 编程 › compare the configuration with the radio
     QAction *FileExitItem;        // 文件 › 退出
     QAction *CutItem;             // 编程 › 读频 (read from the radio)
     QAction *CopyItem;            // 编程 › 写频 (write to the radio)

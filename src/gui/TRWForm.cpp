@@ -122,6 +122,8 @@ void TRWForm::FormShow()
         m_workspace.functions().setIndex(FunctionSettings::ShortKey0, 0);
         m_workspace.functions().setIndex(FunctionSettings::ShortKey1, 0);
     }
+    // A comparison is shown only for a read made this time.
+    m_compared.reset();
     Button1->setFocus();
     // A port that fails to open here is reported by the exchange, which
     // opens it again.
@@ -130,12 +132,16 @@ void TRWForm::FormShow()
 
 void TRWForm::Button1Click()
 {
-    if (isRunning() || (m_tag != ReadTag && m_tag != WriteTag))
+    if (isRunning() || (m_tag != ReadTag && m_tag != WriteTag && m_tag != CompareTag))
         return;
     // Nothing of an earlier exchange stays on the status line.
     setStatusText(QString());
     if (m_tag == WriteTag) {
         runSafeWrite();
+        return;
+    }
+    if (m_tag == CompareTag) {
+        runCompareRead();
         return;
     }
     Button1->setEnabled(false);
@@ -151,8 +157,14 @@ void TRWForm::Button1Click()
         Q_EMIT exchangeFinished(m_tag, false);
         return;
     }
+    showReadResult(*m_exchange, int(result));
+    Q_EMIT exchangeFinished(m_tag, result == Exchange::Result::Success);
+}
+
+void TRWForm::showReadResult(const Exchange &exchange, int result)
+{
     const LanguageTexts &texts = m_workspace.texts();
-    switch (result) {
+    switch (Exchange::Result(result)) {
     case Exchange::Result::Success:
         ProgressBar1->setValue(ProgressBar1->maximum());
         setStatusText(QStringLiteral("     ") + texts.readCompleteText);
@@ -160,14 +172,50 @@ void TRWForm::Button1Click()
     case Exchange::Result::Failed:
     case Exchange::Result::Mismatch:
     case Exchange::Result::Refused: {
-        const QString why = m_exchange->failure().text(texts.failure);
+        const QString why = exchange.failure().text(texts.failure);
         setStatusText(QStringLiteral("     ") + why);
         warn(texts.exchangeFailedText, withTraceLine(why));
         break;
     }
     case Exchange::Result::PortError:
-        showPortError(m_exchange->portErrorReason());
+        showPortError(exchange.portErrorReason());
         break;
+    }
+}
+
+void TRWForm::runCompareRead()
+{
+    m_compared.reset();
+    auto radio = std::make_unique<Workspace>();
+    radio->adoptSettingsOf(m_workspace);
+    radio->setFastTransfer(m_workspace.fastTransfer());
+    Exchange reader(*m_link, *radio);
+    connect(&reader, &Exchange::progressChanged, this, [this](int value, int maximum) {
+        if (maximum > 0)
+            ProgressBar1->setMaximum(maximum);
+        ProgressBar1->setValue(qMin(value, ProgressBar1->maximum()));
+    });
+    Button1->setEnabled(false);
+    ProgressBar1->setValue(0);
+    Exchange::Result result = Exchange::Result::Failed;
+    attachTrace();
+    // Whatever the radio's band, every block is read; the configuration in
+    // the program is not touched.
+    const bool completed = ErrorBox::run(this, [&] {
+        result = reader.run(Exchange::Direction::Backup, m_workspace.portDevicePath());
+    });
+    detachTrace();
+    Button1->setEnabled(true);
+    if (!completed) {
+        Q_EMIT exchangeFinished(m_tag, false);
+        return;
+    }
+    showReadResult(reader, int(result));
+    if (result == Exchange::Result::Success) {
+        const QString band = reader.bandText();
+        if (band != MemoryMap::noBandText() && radio->bands().currentText() != band)
+            radio->bands().selectAdding(band);
+        m_compared = std::move(radio);
     }
     Q_EMIT exchangeFinished(m_tag, result == Exchange::Result::Success);
 }

@@ -19,7 +19,8 @@ class StringTable;
 class Workspace;
 
 // The read/write dialog: one start button that runs a programming exchange
-// with the radio (reading when its tag is 1, writing when it is 2), a
+// with the radio (reading when its tag is 1, writing when it is 2, reading
+// for a comparison that leaves the configuration as it is when it is 3), a
 // progress bar and an exit button. The port is open while the dialog is
 // shown; the dialog cannot be closed while an exchange runs.
 class TRWForm : public QDialog
@@ -28,6 +29,7 @@ class TRWForm : public QDialog
 public:
     static constexpr int ReadTag = 1;
     static constexpr int WriteTag = 2;
+    static constexpr int CompareTag = 3;
 
     explicit TRWForm(Workspace &workspace, QWidget *parent = nullptr);
     ~TRWForm() override;
@@ -41,6 +43,9 @@ public:
     Exchange &exchange() { return *m_exchange; }
     SafeWrite &safeWrite() { return *m_safeWrite; }
     bool isRunning() const;
+    // After a comparison read that ended well: the radio as it stands, its
+    // own band selected; null otherwise.
+    const Workspace *comparedRadio() const { return m_compared.get(); }
 
     void applyLanguage(const StringTable &table);
 
@@ -70,6 +75,11 @@ private:
     void showOutsideBand(const QString &band, const QList<BandCheck::Problem> &problems);
     // A write, with its backup and read-back when the workspace asks for them.
     void runSafeWrite();
+    // A read of the radio into a workspace of its own, for a comparison.
+    void runCompareRead();
+    // The end of a read or a comparison read: the status line, or the box
+    // that tells why it failed.
+    void showReadResult(const Exchange &exchange, int result);
     void warn(const QString &text, const QString &detail = QString(),
               const QString &informative = QString());
     // Before a run: gives the link the trace the workspace asks for, a new
@@ -84,6 +94,7 @@ private:
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<Exchange> m_exchange;
     std::unique_ptr<SafeWrite> m_safeWrite;
+    std::unique_ptr<Workspace> m_compared;
     bool m_safeRunning = false;
     bool m_noChanges = false; // the backup found the radio holding the configuration
     std::unique_ptr<LinkTrace> m_trace;

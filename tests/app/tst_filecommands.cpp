@@ -11,8 +11,11 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -291,6 +294,59 @@ private Q_SLOTS:
         QCOMPARE(s->workspace().modelIndex(), expected.modelIndex());
         for (int row = 1; row <= 16; ++row)
             QCOMPARE(s->workspace().channels().cell(1, row), expected.channels().cell(1, row));
+        closeDiscarding(s->main());
+    }
+
+    // 文件 › Compare with file: a file saved in Chinese words compared in
+    // English lists only the real differences, in the interface language;
+    // a file that is no channel file is said to be so. The configuration
+    // stays as it is.
+    void compareWithFile()
+    {
+        auto s = startUp();
+        fillRow(s->workspace(), 1, QStringLiteral("438.5"));
+        fillRow(s->workspace(), 2, QStringLiteral("439"));
+        answerFileDialog(s->path("delivered.q42"));
+        s->trigger("FileCloseItem");
+        s->main()->N6Click();
+        ChannelTable &table = s->workspace().channels();
+        QCOMPARE(table.cell(ChannelTable::Power, 1), QStringLiteral("High"));
+
+        const auto compare = [&s](const QString &file, QString *lines = nullptr) {
+            QString heading;
+            answerFileDialog(file);
+            onNextModal([&heading, lines](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                    heading = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                    return;
+                }
+                heading = modal->findChild<QLabel *>(QStringLiteral("CompareHeading"))->text();
+                if (lines)
+                    *lines = modal->findChild<QPlainTextEdit *>(QStringLiteral("CompareList"))
+                                 ->toPlainText();
+                modal->findChild<QPushButton *>(QStringLiteral("CompareClose"))->click();
+            });
+            s->trigger("CompareFileItem");
+            return heading;
+        };
+        const QString file = s->path("delivered.q42");
+        QCOMPARE(compare(file), QStringLiteral("delivered.q42 holds the configuration."));
+
+        table.toggleCell(ChannelTable::Power, 1);
+        table.clearChannel(2);
+        QString lines;
+        QCOMPARE(compare(file, &lines),
+                 QStringLiteral("2 difference(s) between delivered.q42 and the configuration:"));
+        QCOMPARE(lines, QStringLiteral("CH01 TX Power: Low in the configuration, High in the "
+                                       "file\nCH02: in the file, not in the configuration"));
+        QCOMPARE(table.cell(ChannelTable::Power, 1), QStringLiteral("Low"));
+        QVERIFY(!table.isInUse(2));
+
+        writeFile(s->path("notes.q42"), "shopping list\n");
+        QCOMPARE(compare(s->path("notes.q42")),
+                 QStringLiteral("notes.q42 is not a channel file of this program: nothing was "
+                                "compared."));
         closeDiscarding(s->main());
     }
 

@@ -15,10 +15,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -398,6 +400,65 @@ private Q_SLOTS:
         QVERIFY(!again.previewShown);
         QCOMPARE(again.boxText, QString());
         QVERIFY(again.statusText.startsWith(texts.verifiedText));
+        closeDiscarding(s->main());
+    }
+
+    // 编程 › Compare with radio: the dialog reads the radio without touching
+    // the configuration, gives way to the list of differences, which the
+    // copy button puts on the clipboard; nothing is written.
+    void compareWithTheRadio()
+    {
+        auto s = start(true, 2);
+        s->workspace().setFastTransfer(true);
+        QCOMPARE(runDialog(*s, &TMainForm::ToolButton4Click).boxText, QString());
+        ChannelTable &table = s->workspace().channels();
+        table.toggleCell(ChannelTable::Power, 1);
+        table.clearChannel(2);
+        const QByteArray image = s->radio.image().bytes();
+        s->radio.clearCommands();
+
+        QString title, heading, lines, clipboard;
+        bool dialogClosed = false;
+        onNextModal(
+            [&](QWidget *modal) {
+                auto *dialog = qobject_cast<TRWForm *>(modal);
+                if (!dialog) {
+                    modal->close();
+                    return;
+                }
+                title = dialog->windowTitle();
+                onNextModal(
+                    [&](QWidget *box) {
+                        heading =
+                            box->findChild<QLabel *>(QStringLiteral("CompareHeading"))->text();
+                        lines = box->findChild<QPlainTextEdit *>(QStringLiteral("CompareList"))
+                                    ->toPlainText();
+                        QTest::mouseClick(
+                            box->findChild<QPushButton *>(QStringLiteral("CompareCopy")),
+                            Qt::LeftButton);
+                        clipboard = QGuiApplication::clipboard()->text();
+                        QTest::keyClick(box, Qt::Key_Escape);
+                    },
+                    10000);
+                QTest::mouseClick(s->button("Button1"), Qt::LeftButton);
+                dialogClosed = !dialog->isVisible();
+            },
+            10000);
+        s->main()->CompareRadioItemClick();
+
+        const LanguageTexts &texts = s->workspace().texts();
+        QCOMPARE(title, QStringLiteral("Compare with radio"));
+        QVERIFY(dialogClosed);
+        QCOMPARE(heading, texts.compareRadioText.arg(2));
+        QCOMPARE(lines, QStringLiteral("CH01 TX Power: High in the configuration, Low in the "
+                                       "radio\nCH02: in the radio, not in the configuration"));
+        QCOMPARE(clipboard, heading + QLatin1Char('\n') + lines + QLatin1Char('\n'));
+        // The configuration and the radio are as they were.
+        QCOMPARE(table.cell(ChannelTable::Power, 1), texts.highWord);
+        QVERIFY(!table.isInUse(2));
+        QCOMPARE(s->radio.image().bytes(), image);
+        for (const QString &command : s->radio.commandTexts())
+            QVERIFY2(!command.startsWith(QLatin1String("57")), qPrintable(command));
         closeDiscarding(s->main());
     }
 

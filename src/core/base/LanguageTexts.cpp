@@ -88,6 +88,17 @@ LanguageTexts LanguageTexts::builtIn()
     d.held = QStringLiteral("%1：配置中为 %2，对讲机中为 %3");
     d.configurationOnly = QStringLiteral("CH%1：配置中有此信道，对讲机中没有");
     d.radioOnly = QStringLiteral("CH%1：对讲机中有此信道，配置中没有");
+    d.heldFile = QStringLiteral("%1：配置中为 %2，文件中为 %3");
+    d.configurationOnlyFile = QStringLiteral("CH%1：配置中有此信道，文件中没有");
+    d.fileOnly = QStringLiteral("CH%1：文件中有此信道，配置中没有");
+    texts.compareRadioItemText = QStringLiteral("与对讲机比较…");
+    texts.compareFileItemText = QStringLiteral("与文件比较…");
+    texts.compareRadioText = QStringLiteral("对讲机与配置有 %1 处不同：");
+    texts.compareRadioSameText = QStringLiteral("对讲机中是这个配置。");
+    texts.compareFileText = QStringLiteral("%2 与配置有 %1 处不同：");
+    texts.compareFileSameText = QStringLiteral("%1 中是这个配置。");
+    texts.compareCopyText = QStringLiteral("复制");
+    texts.compareNotFileText = QStringLiteral("%1 不是本程序的信道文件，未作比较。");
     texts.fleetFinishingText = QStringLiteral("正在完成第 %1 台对讲机的写入，然后停止…");
     f.lastAnswer = QStringLiteral("；最后的应答：%1");
     f.answerNothing = QStringLiteral("无");

@@ -106,6 +106,10 @@ struct LanguageTexts {
         QString held;              // %1 where, %2 the configuration's value, %3 the radio's
         QString configurationOnly; // %1 the channel number: in use in the configuration only
         QString radioOnly;         // %1 the channel number: in use in the radio only
+        // The same, for a check of a channel file against the configuration.
+        QString heldFile;              // %1 where, %2 the configuration's value, %3 the file's
+        QString configurationOnlyFile; // %1 the channel number: in the configuration only
+        QString fileOnly;              // %1 the channel number: in use in the file only
     };
 
     // The simplified Chinese texts built into the program.
@@ -120,68 +124,76 @@ struct LanguageTexts {
     QString companderWord; // voice privacy: compander
     QString scramblerWord; // voice privacy: scrambler
 
-    QString warningCaption;     // caption of the port-error and exchange-failure boxes
-    QString portErrorText;      // the port cannot be opened for a read or write
-    QString exchangeFailedText; // a read or write exchange failed
-    QString newCaption;         // caption of the New confirmation
-    QString newPromptText;      // text of the New confirmation
-    QString writeRefusedText;   // a write refused: the cells listed after it cannot be written
-    QString demoText;           // status line in demo mode: port 1 is a virtual radio
-    FailureTexts failure;       // the details of the exchange-failure box
-    QString heldByText;         // a port held by another program: %1 its name, %2 its process id
-    QString heldByProcessText;  // a port held by a process without a name: %1 its process id
-    QString safeWriteText;      // menu item: back up the radio before a write, verify after it
-    QString backupPhaseText;    // read/write dialog: the backup read is under way
-    QString writePhaseText;     // read/write dialog: the write is under way
-    QString verifyPhaseText;    // read/write dialog: the read-back is under way
-    QString backupSavedText;    // read/write dialog after a write: %1 the backup file
-    QString outsideBandText;    // refusal box: %1 the radio's band; the channels follow
-    QString readCompleteText;   // read/write dialog: a read ended well
-    QString writtenText;        // read/write dialog: a write ended well, not read back
-    QString verifiedText;       // read/write dialog: written and read back, no backup
-    QString verifiedBackupText; // read/write dialog: written and read back; %1 the backup file
-    QString fleetFinishingText; // fleet dialog: %1 the radio being finished before the stop
-    QString previewText;        // preview of a write: %1 how many changes
-    QString previewSameText;    // preview of a write: the radio holds the configuration already
-    QString previewWriteText;   // preview of a write: the button that writes
-    QString previewCancelText;  // preview of a write: the button that writes nothing
-    QString previewCheckText;   // preview of a write: the check box that turns it on and off
-    QString traceItemText;      // menu item: record a trace of the link
-    QString traceFileText;      // failure details: %1 the trace file
-    QString traceFailedText;    // failure details: %1 the trace file, %2 why it cannot be written
-    QString importItemText;     // File menu item: import a CSV channel list
-    QString exportItemText;     // File menu item: export the channels as a CSV channel list
-    QString importCaption;      // caption of the import box
-    QString importCountText;    // import box: %1 how many channels, %2 the file name
-    QString importProblemsText; // import box, above the problems: %1 how many
-    QString importNothingText;  // import box: %1 (the file name) holds no row to import
-    CsvTexts csv;               // the import box's problems
-    QString fleetItemText;      // menu item: write the configuration into many radios
-    QString fleetCaption;       // caption of the fleet dialog
-    QString fleetWaitingText;   // fleet dialog: %1 the radio waited for
-    QString fleetWritingText;   // fleet dialog: %1 the radio being written
-    QString fleetUnplugText;    // fleet dialog: %1 the radio done
-    QString fleetCountText;     // fleet dialog: %1 radios done, %2 written, %3 failed
-    QString fleetStopText;      // fleet dialog: the Stop button
-    QString fleetCloseText;     // fleet dialog: the Close button
-    QString fleetStoppedText;   // fleet dialog: the loop has ended
-    QString fleetLogText;       // fleet dialog: %1 the log file
-    QString fleetVerifiedText;  // fleet dialog: a radio written and checked
-    QString fleetWrittenText;   // fleet dialog: a radio written, not checked
-    QString fleetFailedText;    // fleet dialog: %1 why the radio failed
-    QString fastTransferText;   // port dialog: each step moves on as soon as the radio has answered
-    QString editMenuText;       // the Edit menu
-    QString undoText;           // Edit menu: take back the last step
-    QString redoText;           // Edit menu: do the step taken back again
-    QString stepItemText;       // Edit menu: %1 undo or redo, %2 the step
-    QString cellStepText;       // a step: %1 the column's header, %2 the channel number
-    QString cutText;            // Edit menu: copy the channels, then empty them
-    QString copyText;           // Edit menu: copy the channels
-    QString pasteText;          // Edit menu: paste channels from the current one down
-    QString changeStepText;     // a step that changed several things
-    QString closeQuestionText;  // closing with unsaved changes: save them first?
-    PasteTexts paste;           // why a paste is refused
-    DiffTexts diff;             // what differs between two configurations
+    QString warningCaption;       // caption of the port-error and exchange-failure boxes
+    QString portErrorText;        // the port cannot be opened for a read or write
+    QString exchangeFailedText;   // a read or write exchange failed
+    QString newCaption;           // caption of the New confirmation
+    QString newPromptText;        // text of the New confirmation
+    QString writeRefusedText;     // a write refused: the cells listed after it cannot be written
+    QString demoText;             // status line in demo mode: port 1 is a virtual radio
+    FailureTexts failure;         // the details of the exchange-failure box
+    QString heldByText;           // a port held by another program: %1 its name, %2 its process id
+    QString heldByProcessText;    // a port held by a process without a name: %1 its process id
+    QString safeWriteText;        // menu item: back up the radio before a write, verify after it
+    QString backupPhaseText;      // read/write dialog: the backup read is under way
+    QString writePhaseText;       // read/write dialog: the write is under way
+    QString verifyPhaseText;      // read/write dialog: the read-back is under way
+    QString backupSavedText;      // read/write dialog after a write: %1 the backup file
+    QString outsideBandText;      // refusal box: %1 the radio's band; the channels follow
+    QString readCompleteText;     // read/write dialog: a read ended well
+    QString writtenText;          // read/write dialog: a write ended well, not read back
+    QString verifiedText;         // read/write dialog: written and read back, no backup
+    QString verifiedBackupText;   // read/write dialog: written and read back; %1 the backup file
+    QString fleetFinishingText;   // fleet dialog: %1 the radio being finished before the stop
+    QString previewText;          // preview of a write: %1 how many changes
+    QString previewSameText;      // preview of a write: the radio holds the configuration already
+    QString previewWriteText;     // preview of a write: the button that writes
+    QString previewCancelText;    // preview of a write: the button that writes nothing
+    QString previewCheckText;     // preview of a write: the check box that turns it on and off
+    QString compareRadioItemText; // menu item: compare the configuration with the radio
+    QString compareFileItemText;  // menu item: compare the configuration with a channel file
+    QString compareRadioText;     // comparison box: %1 differences with the radio
+    QString compareRadioSameText; // comparison box: the radio holds the configuration
+    QString compareFileText;      // comparison box: %1 differences with the file %2
+    QString compareFileSameText;  // comparison box: the file %1 holds the configuration
+    QString compareCopyText;      // comparison box: the button that copies the list
+    QString compareNotFileText;   // compare with file: %1 is no channel file of this program
+    QString traceItemText;        // menu item: record a trace of the link
+    QString traceFileText;        // failure details: %1 the trace file
+    QString traceFailedText;      // failure details: %1 the trace file, %2 why it cannot be written
+    QString importItemText;       // File menu item: import a CSV channel list
+    QString exportItemText;       // File menu item: export the channels as a CSV channel list
+    QString importCaption;        // caption of the import box
+    QString importCountText;      // import box: %1 how many channels, %2 the file name
+    QString importProblemsText;   // import box, above the problems: %1 how many
+    QString importNothingText;    // import box: %1 (the file name) holds no row to import
+    CsvTexts csv;                 // the import box's problems
+    QString fleetItemText;        // menu item: write the configuration into many radios
+    QString fleetCaption;         // caption of the fleet dialog
+    QString fleetWaitingText;     // fleet dialog: %1 the radio waited for
+    QString fleetWritingText;     // fleet dialog: %1 the radio being written
+    QString fleetUnplugText;      // fleet dialog: %1 the radio done
+    QString fleetCountText;       // fleet dialog: %1 radios done, %2 written, %3 failed
+    QString fleetStopText;        // fleet dialog: the Stop button
+    QString fleetCloseText;       // fleet dialog: the Close button
+    QString fleetStoppedText;     // fleet dialog: the loop has ended
+    QString fleetLogText;         // fleet dialog: %1 the log file
+    QString fleetVerifiedText;    // fleet dialog: a radio written and checked
+    QString fleetWrittenText;     // fleet dialog: a radio written, not checked
+    QString fleetFailedText;      // fleet dialog: %1 why the radio failed
+    QString fastTransferText;  // port dialog: each step moves on as soon as the radio has answered
+    QString editMenuText;      // the Edit menu
+    QString undoText;          // Edit menu: take back the last step
+    QString redoText;          // Edit menu: do the step taken back again
+    QString stepItemText;      // Edit menu: %1 undo or redo, %2 the step
+    QString cellStepText;      // a step: %1 the column's header, %2 the channel number
+    QString cutText;           // Edit menu: copy the channels, then empty them
+    QString copyText;          // Edit menu: copy the channels
+    QString pasteText;         // Edit menu: paste channels from the current one down
+    QString changeStepText;    // a step that changed several things
+    QString closeQuestionText; // closing with unsaved changes: save them first?
+    PasteTexts paste;          // why a paste is refused
+    DiffTexts diff;            // what differs between two configurations
     // The captions of the function settings as the function options window
     // shows them: the lists (FunctionSettings::List), then the yes/no
     // settings, then the long-press time; empty where no language gave one.

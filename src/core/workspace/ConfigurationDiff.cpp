@@ -244,15 +244,25 @@ QString describe(const Difference &d, const Workspace &words)
     return t.change.arg(place(d, words), value(d.before), value(d.after));
 }
 
-QString describeHeld(const Difference &d, const Workspace &words)
+QString describeHeld(const Difference &d, const Workspace &words, Holder holder)
 {
     const LanguageTexts::DiffTexts &t = words.texts().diff;
+    const bool file = holder == Holder::File;
     const auto value = [&t](const QString &text) { return text.isEmpty() ? t.none : text; };
     if (d.kind == Difference::ChannelAdded)
-        return t.radioOnly.arg(channelNumber(d));
+        return (file ? t.fileOnly : t.radioOnly).arg(channelNumber(d));
     if (d.kind == Difference::ChannelRemoved)
-        return t.configurationOnly.arg(channelNumber(d));
-    return t.held.arg(place(d, words), value(d.before), value(d.after));
+        return (file ? t.configurationOnlyFile : t.configurationOnly).arg(channelNumber(d));
+    return (file ? t.heldFile : t.held).arg(place(d, words), value(d.before), value(d.after));
+}
+
+QStringList describeHeld(const QList<Difference> &differences, const Workspace &words,
+                         Holder holder)
+{
+    QStringList lines;
+    for (const Difference &d : differences)
+        lines << describeHeld(d, words, holder);
+    return lines;
 }
 
 QStringList describe(const QList<Difference> &differences, const Workspace &words)

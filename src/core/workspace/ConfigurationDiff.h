@@ -56,10 +56,14 @@ QList<Difference> compare(const Workspace &before, const Workspace &after, const
 QString describe(const Difference &difference, const Workspace &words);
 QStringList describe(const QList<Difference> &differences, const Workspace &words);
 
-// The same, for a check of what a radio holds (after) against the
-// configuration written (before): "CH01 TX Power: High in the
+// The same, for a check of what a radio (or a channel file) holds (after)
+// against the configuration (before): "CH01 TX Power: High in the
 // configuration, Low in the radio", "CH05: in the configuration, not in the
 // radio".
-QString describeHeld(const Difference &difference, const Workspace &words);
+enum class Holder { Radio, File };
+QString describeHeld(const Difference &difference, const Workspace &words,
+                     Holder holder = Holder::Radio);
+QStringList describeHeld(const QList<Difference> &differences, const Workspace &words,
+                         Holder holder = Holder::Radio);
 
 } // namespace ConfigurationDiff

@@ -119,6 +119,17 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(t.previewWriteText, table, 1164);
     take(t.previewCancelText, table, 1165);
     take(t.previewCheckText, table, 1166);
+    take(t.compareRadioItemText, table, 1167);
+    take(t.compareFileItemText, table, 1168);
+    take(t.compareRadioText, table, 1169);
+    take(t.compareRadioSameText, table, 1170);
+    take(t.compareFileText, table, 1171);
+    take(t.compareFileSameText, table, 1172);
+    take(t.compareCopyText, table, 1173);
+    take(d.heldFile, table, 1174);
+    take(d.configurationOnlyFile, table, 1175);
+    take(d.fileOnly, table, 1176);
+    take(t.compareNotFileText, table, 1177);
     takeSettingCaptions(t.settingCaptions, table);
     take(f.lastAnswer, table, 1039);
     take(f.answerNothing, table, 1040);
