@@ -65,7 +65,11 @@ CompareBox::CompareBox(const Workspace &configuration, const Workspace &other, c
     layout->addWidget(heading);
     layout->addWidget(list, 1);
     layout->addWidget(buttons);
-    resize(m_lines.isEmpty() ? QSize(420, 110) : QSize(620, 380));
+    // As tall as the list, up to what a small screen shows.
+    const int lineHeight = list->fontMetrics().lineSpacing();
+    resize(m_lines.isEmpty()
+               ? QSize(420, 110)
+               : QSize(620, qBound(180, 120 + lineHeight * int(m_lines.size()), 480)));
 }
 
 QString CompareBox::text() const

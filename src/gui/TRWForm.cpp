@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -54,7 +55,8 @@ TRWForm::TRWForm(Workspace &workspace, QWidget *parent)
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar->setGeometry(0, 182 - 22, 353, 22);
-    setStatusText(QStringLiteral("    VESQAR调频手持对讲机KT-100系列编程软件"));
+    m_idleStatusText = QStringLiteral("    VESQAR调频手持对讲机KT-100系列编程软件");
+    setStatusText(m_idleStatusText);
 
     const auto showProgress = [this](int value, int maximum) {
         if (maximum > 0)
@@ -83,6 +85,8 @@ void TRWForm::setStartText(const QString &text)
 void TRWForm::resetProgress()
 {
     ProgressBar1->setValue(0);
+    // What the last exchange ended with belongs to it, not to the next job.
+    setStatusText(m_idleStatusText);
 }
 
 bool TRWForm::isRunning() const
@@ -93,8 +97,10 @@ bool TRWForm::isRunning() const
 void TRWForm::applyLanguage(const StringTable &table)
 {
     applyText(Button2, table, 2);
-    if (table.contains(61))
-        setStatusText(QStringLiteral("     ") + table.text(61));
+    if (table.contains(61)) {
+        m_idleStatusText = QStringLiteral("     ") + table.text(61);
+        setStatusText(m_idleStatusText);
+    }
 }
 
 void TRWForm::setStatusText(const QString &text)
@@ -367,8 +373,17 @@ bool TRWForm::confirmChanges(const QList<ConfigurationDiff::Difference> &changes
     QMessageBox box(QMessageBox::Question, windowTitle(), texts.previewText.arg(changes.size()),
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("PreviewBox"));
-    box.setInformativeText(
-        ConfigurationDiff::describe(changes, m_workspace).join(QLatin1Char('\n')));
+    // A long list is cut to what fits on a screen, the whole of it under
+    // the box's details.
+    const QStringList lines = ConfigurationDiff::describe(changes, m_workspace);
+    constexpr int MostLinesShown = 24;
+    if (lines.size() > MostLinesShown) {
+        box.setInformativeText(lines.mid(0, MostLinesShown - 1).join(QLatin1Char('\n')) +
+                               QStringLiteral("\n…"));
+        box.setDetailedText(lines.join(QLatin1Char('\n')));
+    } else {
+        box.setInformativeText(lines.join(QLatin1Char('\n')));
+    }
     QPushButton *write = box.addButton(texts.previewWriteText, QMessageBox::AcceptRole);
     write->setObjectName(QStringLiteral("PreviewWrite"));
     QPushButton *cancel = box.addButton(texts.previewCancelText, QMessageBox::RejectRole);
@@ -379,6 +394,11 @@ bool TRWForm::confirmChanges(const QList<ConfigurationDiff::Difference> &changes
     show->setObjectName(QStringLiteral("PreviewCheck"));
     show->setChecked(true);
     box.setCheckBox(show);
+    // Wide enough that a change keeps to one line (after the check box,
+    // which lays the box out anew).
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(460, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     // Kept in the settings with the program's other write options.
     m_workspace.setPreviewWrites(show->isChecked());

@@ -101,6 +101,7 @@ private:
     int m_traceCount = 0;   // the workspace's count the trace belongs to
     QString m_traceProblem; // why the trace file cannot be written
     int m_tag = 0;
+    QString m_idleStatusText; // the status line before any exchange
 
     QPushButton *Button1;       // start: runs the exchange
     QPushButton *Button2;       // "退 出": closes the dialog
