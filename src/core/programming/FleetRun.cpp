@@ -139,6 +139,16 @@ bool FleetRun::waitFor(bool present, int number)
     return false;
 }
 
+FleetRun::Radio FleetRun::newRecord(int number, bool ok, const QString &devicePath) const
+{
+    Radio radio;
+    radio.number = number;
+    radio.ok = ok;
+    radio.entry.time = m_clock ? m_clock() : QDateTime::currentDateTime();
+    radio.entry.port = m_options.portName.isEmpty() ? devicePath : m_options.portName;
+    return radio;
+}
+
 FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath)
 {
     m_write.setOptions(m_options.write);
@@ -146,12 +156,8 @@ FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath)
         m_write.setClock(m_clock);
     const Exchange::Result result = m_write.run(devicePath);
 
-    Radio radio;
-    radio.number = number;
-    radio.ok = result == Exchange::Result::Success;
+    Radio radio = newRecord(number, result == Exchange::Result::Success, devicePath);
     FleetLog::Entry &entry = radio.entry;
-    entry.time = m_clock ? m_clock() : QDateTime::currentDateTime();
-    entry.port = m_options.portName.isEmpty() ? devicePath : m_options.portName;
     entry.model = m_write.radioModel();
     entry.band = m_write.radioBand();
     entry.administrator = m_workspace.administrator();
@@ -174,12 +180,8 @@ FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath)
     const Exchange::Result result = reader.run(Exchange::Direction::Backup, devicePath);
     m_reader = nullptr;
 
-    Radio radio;
-    radio.number = number;
-    radio.ok = result == Exchange::Result::Success;
+    Radio radio = newRecord(number, result == Exchange::Result::Success, devicePath);
     FleetLog::Entry &entry = radio.entry;
-    entry.time = m_clock ? m_clock() : QDateTime::currentDateTime();
-    entry.port = m_options.portName.isEmpty() ? devicePath : m_options.portName;
     entry.model = held.modelText();
     const QString band = reader.bandText();
     entry.band = band;

@@ -108,6 +108,8 @@ private:
     // Polls until a radio answers (present) or has not answered goneAfter
     // times in a row (!present); false when stopped.
     bool waitFor(bool present, int number);
+    // A radio's record with its number, outcome, time and port.
+    Radio newRecord(int number, bool ok, const QString &devicePath) const;
     Radio writeOne(int number, const QString &devicePath);
     // Reads the radio as it stands and compares it with the configuration.
     Radio checkOne(int number, const QString &devicePath);
