@@ -1,5 +1,6 @@
 #include "core/base/AppError.h"
 #include "core/radio/SerialLink.h"
+#include "core/radio/SerialPortLink.h"
 #include "sim/RadioImage.h"
 #include "sim/VirtualRadio.h"
 #include "support/ProtocolTexts.h"
@@ -253,7 +254,9 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const quint32 base = 0xFFFFFFFFu - 20;
-        link.setTickSource([&] { return base + quint32(clock.elapsed()); });
+        auto port = std::make_unique<SerialPortLink>();
+        port->setTickSource([&] { return base + quint32(clock.elapsed()); });
+        link.setPort(std::move(port));
         const qint64 waited = elapsedMs([&] { link.SysDelay(60); });
         // Whole milliseconds of two clocks: up to 1 ms of rounding.
         QVERIFY2(waited >= 59, qPrintable(QString::number(waited)));

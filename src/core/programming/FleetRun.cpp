@@ -5,8 +5,6 @@
 #include "core/workspace/ConfigurationDiff.h"
 #include "core/workspace/Workspace.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 
 namespace
@@ -115,11 +113,11 @@ bool FleetRun::waitFor(bool present, int number)
     Exchange prober(m_link, m_workspace);
     int misses = 0;
     while (!m_stopRequested) {
-        const QElapsedTimer started = [] {
-            QElapsedTimer timer;
-            timer.start();
-            return timer;
-        }();
+        // The link's clock: the poll keeps its pace on a simulated line too.
+        const quint32 started = m_link.ticks();
+        const auto elapsed = [&] {
+            return qint64(SerialLink::elapsedTicks(started, m_link.ticks()));
+        };
         const Exchange::Presence presence = prober.probe(m_devicePath);
         if (presence == Exchange::Presence::PortError) {
             // An adapter pulled out: tried again at the next poll.
@@ -133,8 +131,8 @@ bool FleetRun::waitFor(bool present, int number)
             if (misses >= std::max(1, m_options.goneAfter))
                 return true;
         }
-        while (!m_stopRequested && started.elapsed() < m_options.pollMs)
-            m_link.SysDelay(int(std::min<qint64>(SliceMs, m_options.pollMs - started.elapsed())));
+        while (!m_stopRequested && elapsed() < m_options.pollMs)
+            m_link.SysDelay(int(std::min<qint64>(SliceMs, m_options.pollMs - elapsed())));
     }
     return false;
 }

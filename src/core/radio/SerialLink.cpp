@@ -2,20 +2,10 @@
 
 #include "core/base/AppError.h"
 #include "core/radio/LinkTrace.h"
-
-#include <QEventLoop>
-#include <QTimer>
-
-#include <chrono>
+#include "core/radio/SerialPortLink.h"
 
 namespace
 {
-
-quint32 steadyTicks()
-{
-    using namespace std::chrono;
-    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 int hexDigit(QChar c)
 {
@@ -46,10 +36,10 @@ QByteArray bytesOfHex(const QString &hexText)
 } // namespace
 
 SerialLink::SerialLink(std::function<bool()> singlePort, QObject *parent)
-    : QObject(parent), m_singlePort(std::move(singlePort)), m_ticks(steadyTicks)
+    : QObject(parent), m_port(std::make_unique<SerialPortLink>()),
+      m_singlePort(std::move(singlePort))
 {
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::readPort);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::portError);
+    attachPort();
 }
 
 SerialLink::~SerialLink() = default;
@@ -59,28 +49,25 @@ void SerialLink::setSinglePortSource(std::function<bool()> singlePort)
     m_singlePort = std::move(singlePort);
 }
 
-void SerialLink::setTickSource(std::function<quint32()> ticks)
+void SerialLink::setPort(std::unique_ptr<LinkPort> port)
 {
-    m_ticks = ticks ? std::move(ticks) : steadyTicks;
+    close();
+    m_port = std::move(port);
+    attachPort();
+}
+
+void SerialLink::attachPort()
+{
+    m_port->setReceiver([this](const QByteArray &bytes) { receiveBytes(bytes); });
+    m_port->setLostHandler([this](const QString &reason) { portLost(reason); });
 }
 
 bool SerialLink::open(const QString &devicePath)
 {
     close();
     m_errorString.clear();
-    // QSerialPort would take an empty name for the folder /dev.
-    if (devicePath.isEmpty()) {
-        m_errorString = QStringLiteral("No device");
-        return false;
-    }
-    m_port.setPortName(devicePath);
-    m_port.setBaudRate(BaudRate);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        m_errorString = m_port.errorString();
+    if (!m_port->open(devicePath)) {
+        m_errorString = m_port->errorString();
         if (m_trace)
             m_trace->event(QStringLiteral("cannot open %1: %2").arg(devicePath, m_errorString));
         return false;
@@ -88,11 +75,6 @@ bool SerialLink::open(const QString &devicePath)
     if (m_trace)
         m_trace->event(QStringLiteral("port %1 opened at %2 bit/s").arg(devicePath).arg(BaudRate));
     m_lost = false;
-    // A pseudo-terminal refuses the modem lines; the radio does not need them.
-    m_port.setDataTerminalReady(true);
-    m_port.setRequestToSend(true);
-    m_port.clear();
-    m_port.clearError();
     return true;
 }
 
@@ -101,16 +83,11 @@ void SerialLink::close()
     // A device lost before is over with once the port is closed: the waits
     // that follow (the settling of the next opening) run in full.
     m_lost = false;
-    if (m_port.isOpen()) {
-        m_port.close();
+    if (m_port->isOpen()) {
+        m_port->close();
         if (m_trace)
             m_trace->event(QStringLiteral("port closed"));
     }
-}
-
-bool SerialLink::isOpen() const
-{
-    return m_port.isOpen();
 }
 
 void SerialLink::MakeFrame(const QString &hexText)
@@ -130,16 +107,16 @@ void SerialLink::SendFrame(const QString &hexText, int waitMs, const AnswerCheck
     m_rxHex.clear();
     m_answerDone = false;
     m_complete = m_fast ? complete : AnswerCheck();
-    m_lastSendTick = m_ticks();
+    m_lastSendTick = ticks();
     m_lastWaitMs = waitMs;
     // The early end is only for this frame's wait.
     struct Reset {
         AnswerCheck &check;
         ~Reset() { check = AnswerCheck(); }
     } reset{m_complete};
-    const bool sending = m_port.isOpen();
+    const bool sending = m_port->isOpen();
     if (sending)
-        m_port.write(m_txFrame);
+        m_port->write(m_txFrame);
     if (!m_trace) {
         SysDelay(waitMs);
         return;
@@ -158,7 +135,7 @@ void SerialLink::SendFrame(const QString &hexText, int waitMs, const AnswerCheck
 
 void SerialLink::finishLastWait()
 {
-    const quint32 elapsed = elapsedTicks(m_lastSendTick, m_ticks());
+    const quint32 elapsed = elapsedTicks(m_lastSendTick, ticks());
     if (m_lastWaitMs > 0 && elapsed < quint32(m_lastWaitMs))
         SysDelay(int(quint32(m_lastWaitMs) - elapsed));
     m_lastWaitMs = 0;
@@ -168,23 +145,7 @@ void SerialLink::SysDelay(int ms)
 {
     if (ms <= 0 || m_lost)
         return;
-    const quint32 start = m_ticks();
-    // Each wait has its own loop, so a wait inside another one's event
-    // handling (a modal dialog, a nested wait) ends on its own timer.
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &SerialLink::deviceLost, &loop, &QEventLoop::quit);
-    connect(this, &SerialLink::answerComplete, &loop, &QEventLoop::quit);
-    while (!m_lost && !(m_complete && m_answerDone)) {
-        const quint32 elapsed = elapsedTicks(start, m_ticks());
-        if (elapsed >= quint32(ms))
-            return;
-        timer.start(int(quint32(ms) - elapsed));
-        loop.exec();
-    }
+    m_port->wait(ms, [this] { return m_lost || (m_complete && m_answerDone); });
 }
 
 void SerialLink::receiveBytes(const QByteArray &bytes)
@@ -220,24 +181,10 @@ bool SerialLink::hasValidCheck(const QString &hexText)
     return !bytes.isEmpty() && bytes.back() == check;
 }
 
-void SerialLink::readPort()
+void SerialLink::portLost(const QString &reason)
 {
-    receiveBytes(m_port.readAll());
-}
-
-void SerialLink::portError(QSerialPort::SerialPortError error)
-{
-    // A failing device keeps reporting its error on every event loop round;
-    // the only way out is to close it. Other errors (a refused modem line)
-    // leave the port usable.
-    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError &&
-        error != QSerialPort::ResourceError)
-        return;
-    if (!m_port.isOpen())
-        return;
-    m_errorString = m_port.errorString();
+    m_errorString = reason;
     m_lost = true;
-    m_port.close();
     if (m_trace)
         m_trace->event(QStringLiteral("device lost: %1").arg(m_errorString));
     Q_EMIT deviceLost(m_errorString);

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "core/radio/LinkPort.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class LinkTrace;
 
 // The byte link to the radio: frames with their check byte, the receive text
 // with the removal of a single-wire cable's echo, the answer check and the
-// waits that let answers arrive. It holds the serial port rather than being
-// one, and everything but the port itself works without a device, so the
-// frame and receive rules can be driven directly.
+// waits that let answers arrive. It holds a port (the system's serial port
+// unless another is given) rather than being one, and everything but the
+// port itself works without a device, so the frame and receive rules can be
+// driven directly. Its waits run on the port's clock.
 //
 // Commands and answers are hex texts, one digit pair per byte, first byte
 // first. The receive text holds the bytes received since the last send in
@@ -35,9 +38,12 @@ public:
     ~SerialLink() override;
 
     void setSinglePortSource(std::function<bool()> singlePort);
-    // The millisecond tick counter the waits measure with; by default a
-    // monotonic clock. It may wrap around: only differences are used.
-    void setTickSource(std::function<quint32()> ticks);
+    // Puts another port under the link (a simulated line), closing the one
+    // it had. The link's rules stay as they are.
+    void setPort(std::unique_ptr<LinkPort> port);
+    // The port's millisecond clock, which the waits measure with; it may
+    // wrap around: only differences are used.
+    quint32 ticks() const { return m_port->ticks(); }
 
     // Where the link reports what it sends, receives and does; none by
     // default. The trace must outlive its use here.
@@ -50,7 +56,7 @@ public:
     // system's reason.
     bool open(const QString &devicePath);
     void close();
-    bool isOpen() const;
+    bool isOpen() const { return m_port->isOpen(); }
     // True from a read or write failure of the device (pulled out, gone)
     // until the next close or successful open; the port is closed then, and
     // sends and waits return at once.
@@ -105,12 +111,11 @@ Q_SIGNALS:
     void answerComplete();
 
 private:
-    void readPort();
-    void portError(QSerialPort::SerialPortError error);
+    void attachPort();
+    void portLost(const QString &reason);
 
-    QSerialPort m_port;
+    std::unique_ptr<LinkPort> m_port;
     std::function<bool()> m_singlePort;
-    std::function<quint32()> m_ticks;
     QString m_rxHex;
     QByteArray m_txFrame;
     int m_echoLength = 0;
