@@ -1,5 +1,7 @@
 #include "sim/VirtualRadio.h"
 
+#include "sim/SimulatedPort.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -69,10 +71,6 @@ int VirtualRadio::Line::due(int queuedBytes, qint64 now)
 VirtualRadio::VirtualRadio(QObject *parent) : QObject(parent), m_image(RadioImage::sample())
 {
     m_clock.start();
-    m_paceTimer = new QTimer(this);
-    m_paceTimer->setSingleShot(true);
-    m_paceTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_paceTimer, &QTimer::timeout, this, &VirtualRadio::pump);
 }
 
 VirtualRadio::~VirtualRadio()
@@ -85,6 +83,7 @@ VirtualRadio::~VirtualRadio()
 bool VirtualRadio::start()
 {
     vanish();
+    m_sim.reset();
     m_errorString.clear();
     if (!m_pty.open(&m_errorString))
         return false;
@@ -100,16 +99,75 @@ bool VirtualRadio::start()
     return true;
 }
 
+void VirtualRadio::startSimulated()
+{
+    vanish();
+    m_sim = std::make_unique<SimClock>();
+    m_errorString.clear();
+    m_simOnLine = true;
+    m_paced = true;
+    m_mode = Mode::Idle;
+    m_frame.clear();
+    m_commands.clear();
+    m_commandCount = 0;
+}
+
+std::unique_ptr<LinkPort> VirtualRadio::linkPort()
+{
+    return std::make_unique<SimulatedPort>(*this);
+}
+
+QString VirtualRadio::devicePath() const
+{
+    return m_sim ? QStringLiteral("/dev/simulated-radio") : m_pty.slavePath();
+}
+
+void VirtualRadio::after(int ms, std::function<void()> action)
+{
+    if (m_sim) {
+        // The clock belongs to the radio: what it holds ends with it.
+        m_sim->schedule(qint64(ms) * 1000000, std::move(action));
+        return;
+    }
+    QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(action));
+}
+
+void VirtualRadio::startRowLeave(int ms)
+{
+    const quint64 token = ++m_rowLeaveToken;
+    after(ms, [this, token] {
+        if (token == m_rowLeaveToken)
+            rowLeave();
+    });
+}
+
+void VirtualRadio::hear(const QByteArray &bytes)
+{
+    if (!m_simOnLine || bytes.isEmpty())
+        return;
+    if (m_in.isEmpty())
+        m_inLine.queued(now());
+    m_in.append(bytes);
+    pump();
+}
+
 void VirtualRadio::vanish()
 {
-    if (!m_pty.isOpen())
+    if (!isRunning())
         return;
     ++m_generation;
+    ++m_paceToken;
+    if (m_simOnLine) {
+        m_simOnLine = false;
+        if (SimulatedPort *port = m_simPort) {
+            m_simPort = nullptr;
+            port->radioVanished();
+        }
+    }
     delete m_readNotifier;
     delete m_writeNotifier;
     m_readNotifier = nullptr;
     m_writeNotifier = nullptr;
-    m_paceTimer->stop();
     m_pty.close();
     m_in.clear();
     m_out.clear();
@@ -120,12 +178,7 @@ void VirtualRadio::vanish()
 
 void VirtualRadio::setRowOfRadios(int count, int stayMs, int gapMs)
 {
-    if (!m_rowLeaveTimer) {
-        m_rowLeaveTimer = new QTimer(this);
-        m_rowLeaveTimer->setSingleShot(true);
-        connect(m_rowLeaveTimer, &QTimer::timeout, this, &VirtualRadio::rowLeave);
-    }
-    m_rowLeaveTimer->stop();
+    stopRowLeave();
     m_rowCount = qMax(0, count);
     m_rowStayMs = qMax(0, stayMs);
     m_rowGapMs = qMax(0, gapMs);
@@ -146,7 +199,7 @@ void VirtualRadio::rowLeave()
     const int left = m_rowIndex;
     Q_EMIT radioLeft(left);
     if (left < m_rowCount)
-        QTimer::singleShot(m_rowGapMs, this, &VirtualRadio::rowArrive);
+        after(m_rowGapMs, [this] { rowArrive(); });
 }
 
 void VirtualRadio::rowArrive()
@@ -241,6 +294,14 @@ void VirtualRadio::readMaster()
 
 void VirtualRadio::writeMaster()
 {
+    if (m_sim) {
+        // Through the line: straight to the port, if one is open.
+        const QByteArray bytes = m_unwritten;
+        m_unwritten.clear();
+        if (m_simPort)
+            m_simPort->receive(bytes);
+        return;
+    }
     while (!m_unwritten.isEmpty()) {
         const ssize_t count = ::write(m_pty.master(), m_unwritten.constData(), m_unwritten.size());
         if (count <= 0)
@@ -255,7 +316,7 @@ void VirtualRadio::writeMaster()
 
 void VirtualRadio::pump()
 {
-    if (!m_pty.isOpen())
+    if (!isRunning())
         return;
     const qint64 t = now();
     // On a paced line byte i is through one byte time after byte i - 1;
@@ -268,7 +329,7 @@ void VirtualRadio::pump()
         if (m_singleWire)
             send(QByteArray(1, arrived.at(i)));
         receiveByte(arrived.at(i), m_paced ? lineStart + (i + 1) * ByteNanoseconds : t);
-        if (!m_pty.isOpen())
+        if (!isRunning())
             return;
     }
     const int outCount = m_paced ? m_outLine.due(int(m_out.size()), t) : int(m_out.size());
@@ -282,10 +343,9 @@ void VirtualRadio::pump()
 
 void VirtualRadio::schedulePump()
 {
-    if (!m_paced || (m_in.isEmpty() && m_out.isEmpty())) {
-        m_paceTimer->stop();
+    const quint64 token = ++m_paceToken;
+    if (!m_paced || (m_in.isEmpty() && m_out.isEmpty()))
         return;
-    }
     qint64 next = std::numeric_limits<qint64>::max();
     if (!m_in.isEmpty())
         next = m_inLine.nextDue();
@@ -293,12 +353,24 @@ void VirtualRadio::schedulePump()
         next = std::min(next, m_outLine.nextDue());
     const qint64 waitNs = next - now();
     // Round up: a timer that fires early finds nothing due and sleeps again.
-    m_paceTimer->start(int(std::max<qint64>(0, (waitNs + 999999) / 1000000)));
+    const int ms = int(std::max<qint64>(0, (waitNs + 999999) / 1000000));
+    if (m_sim) {
+        // The simulated clock keeps nanoseconds: no rounding.
+        m_sim->schedule(std::max<qint64>(0, waitNs), [this, token] {
+            if (token == m_paceToken)
+                pump();
+        });
+        return;
+    }
+    after(ms, [this, token] {
+        if (token == m_paceToken)
+            pump();
+    });
 }
 
 void VirtualRadio::send(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || !m_pty.isOpen())
+    if (bytes.isEmpty() || !isRunning())
         return;
     if (m_out.isEmpty())
         m_outLine.queued(now());
@@ -356,7 +428,7 @@ void VirtualRadio::handleFrame(const QByteArray &frame)
         // A radio of the row that was written leaves a while after its
         // last session.
         if (m_rowCount > 0 && m_rowWrote)
-            m_rowLeaveTimer->start(m_rowStayMs);
+            startRowLeave(m_rowStayMs);
         return;
     }
     if (m_silent)
@@ -387,7 +459,7 @@ void VirtualRadio::handleFrame(const QByteArray &frame)
         return;
     }
     const quint64 generation = m_generation;
-    QTimer::singleShot(m_answerDelayMs, Qt::PreciseTimer, this, [this, answer, generation] {
+    after(m_answerDelayMs, [this, answer, generation] {
         if (generation != m_generation)
             return;
         send(answer);
@@ -407,8 +479,7 @@ QByteArray VirtualRadio::answerTo(Step step, const QByteArray &frame)
     case Start:
         m_mode = Mode::Programming;
         // A radio of the row stays while it is being programmed.
-        if (m_rowLeaveTimer)
-            m_rowLeaveTimer->stop();
+        stopRowLeave();
         if (m_rowLeavesAfterReads)
             m_rowWrote = true;
         return AcknowledgeAnswer;

@@ -2,6 +2,7 @@
 
 #include "sim/PseudoTerminal.h"
 #include "sim/RadioImage.h"
+#include "sim/SimClock.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -11,9 +12,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+class LinkPort;
 class QSocketNotifier;
 class QTimer;
+class SimulatedPort;
 
 // A radio on the far side of a serial line: it answers the programming
 // protocol from a 64 KiB memory image, served on the master side of a
@@ -35,7 +40,9 @@ class QTimer;
 //
 // Everything runs in the event loop of the thread the radio lives in: a test
 // or a program can run it beside its own serial port, whose waits run that
-// loop.
+// loop. Or it runs on a simulated line (startSimulated): no device, a port
+// of its own for the link (linkPort()) and a clock that moves on only in
+// that port's waits, the line paced at 9600 bit/s.
 class VirtualRadio : public QObject
 {
     Q_OBJECT
@@ -66,9 +73,16 @@ public:
 
     // Opens a new pseudo-terminal and starts serving it.
     bool start();
-    bool isRunning() const { return m_pty.isOpen(); }
+    // Starts serving a simulated line instead: no device; the link opens it
+    // through linkPort() by devicePath(). Bytes travel at the pace of a
+    // 9600 bit/s line on the simulated clock.
+    void startSimulated();
+    bool isSimulated() const { return m_sim != nullptr; }
+    // A port for a serial link, wired to this radio's simulated line.
+    std::unique_ptr<LinkPort> linkPort();
+    bool isRunning() const { return m_pty.isOpen() || m_simOnLine; }
     // The device to open as the serial port; stays known after vanishing.
-    QString devicePath() const { return m_pty.slavePath(); }
+    QString devicePath() const;
     QString errorString() const { return m_errorString; }
     // Closes the radio's side at once, as a pulled cable: the device fails
     // for the program that has it open. Answers not yet sent are lost.
@@ -148,6 +162,12 @@ public:
     // false for an unknown name.
     static bool parseSteps(const QString &text, Steps *steps);
 
+    // For the simulated port: its clock, the port open on the line (null:
+    // none), and the bytes it sends to the radio.
+    SimClock &simClock() { return *m_sim; }
+    void attachPort(SimulatedPort *port) { m_simPort = port; }
+    void hear(const QByteArray &bytes);
+
 Q_SIGNALS:
     void commandReceived(const QByteArray &frame);
     void vanished();
@@ -184,12 +204,14 @@ private:
     QByteArray answerTo(Step step, const QByteArray &frame);
     void send(const QByteArray &bytes);
     void schedulePump();
-    qint64 now() const { return m_clock.nsecsElapsed(); }
+    qint64 now() const { return m_sim ? m_sim->now() : m_clock.nsecsElapsed(); }
+    // Runs the action after ms milliseconds, on the clock of the line.
+    void after(int ms, std::function<void()> action);
 
     PseudoTerminal m_pty;
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
-    QTimer *m_paceTimer = nullptr;
+    quint64 m_paceToken = 0; // a newer pump scheduled makes the older ones void
     QString m_errorString;
     QElapsedTimer m_clock;
     quint64 m_generation = 0; // answers delayed past a vanish are dropped
@@ -235,7 +257,13 @@ private:
     bool m_rowLeavesAfterReads = false;
     RadioImage m_rowFresh;
     QList<RadioImage> m_rowImages;
-    QTimer *m_rowLeaveTimer = nullptr;
+    quint64 m_rowLeaveToken = 0; // the leaving scheduled last; 0 after a stop
+    void startRowLeave(int ms);
+    void stopRowLeave() { ++m_rowLeaveToken; }
+    // The simulated line: its clock, whether the radio is on it, the port.
+    std::unique_ptr<SimClock> m_sim;
+    bool m_simOnLine = false;
+    SimulatedPort *m_simPort = nullptr;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(VirtualRadio::Steps)

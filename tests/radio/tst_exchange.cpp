@@ -204,8 +204,9 @@ void fillWorkspaceForWrite(Workspace &ws)
 
 enum class Fault { Busy, Garbage, BadCheck, Long, Short };
 
-// A virtual radio with the sample configuration on a pseudo-terminal, and
-// the program's side of the line: workspace, link and exchange.
+// A virtual radio with the sample configuration on a simulated line (or a
+// pseudo-terminal), and the program's side of the line: workspace, link and
+// exchange.
 struct Rig {
     VirtualRadio radio;
     Workspace ws;
@@ -222,6 +223,14 @@ struct Rig {
         ws.bands().setCurrentIndex(0);
         ws.channels().labelRows();
         exchange.setClock([] { return WriteTime; });
+    }
+
+    // The simulated line: the whole exchange runs on its clock.
+    bool start()
+    {
+        radio.startSimulated();
+        link.setPort(radio.linkPort());
+        return true;
     }
 
     Result run(Direction direction) { return exchange.run(direction, radio.devicePath()); }
@@ -303,7 +312,7 @@ private Q_SLOTS:
         sample.model = radioModel;
         sample.band = radioBand;
         rig.radio.setImage(RadioImage::sample(sample));
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.ws.setModelIndex(userModel);
         rig.ws.setCaption(QStringLiteral("old caption"));
         fillOldRows(rig.ws);
@@ -381,7 +390,7 @@ private Q_SLOTS:
 
         Rig rig;
         setup(rig);
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.ws.setModelIndex(1);
         rig.ws.setCaption(QStringLiteral("old caption"));
         fillOldRows(rig.ws);
@@ -412,7 +421,7 @@ private Q_SLOTS:
     {
         QFETCH(int, garbage);
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.faultOn(channelRead(3), Fault::Garbage, garbage);
         fillOldRows(rig.ws);
         setOtherFunctions(rig.ws.functions());
@@ -474,7 +483,7 @@ private Q_SLOTS:
         QFETCH(QStringList, commands);
         QFETCH(QString, reason);
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.faultOn(step, fault, faults);
         fillOldRows(rig.ws);
 
@@ -500,7 +509,7 @@ private Q_SLOTS:
     void readRepeats()
     {
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.faultOn(StartCmd, Fault::Busy, 2);
         rig.faultOn(BandRead, Fault::Busy, 1);
         rig.faultOn(InformationRead, Fault::BadCheck, 1);
@@ -562,7 +571,7 @@ private Q_SLOTS:
         QFETCH(bool, succeeds);
 
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.exchange.setRepeatLimit(limit);
         rig.faultOn(step, fault, faults);
         if (step == IdentificationRead) {
@@ -594,7 +603,7 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.radio.image().write(0x25, QByteArray(11, char(0x5A))); // function block 2, bytes 6-16
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         fillWorkspaceForWrite(rig.ws);
         rig.ws.setCaption(QStringLiteral("PW-100     [400-470MHz]"));
         const QString identification = blockHex(rig.radio, MemoryMap::IdentificationAddress);
@@ -655,7 +664,7 @@ private Q_SLOTS:
         RadioImage::Sample sample;
         sample.band = QStringLiteral("none");
         rig.radio.setImage(RadioImage::sample(sample));
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         fillWorkspaceForWrite(rig.ws);
         const QByteArray image = rig.radio.image().bytes();
 
@@ -671,7 +680,7 @@ private Q_SLOTS:
     void writeBusyOnceEach()
     {
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.radio.setBusy(1, VirtualRadio::Write, VirtualRadio::Repeat::EveryCommand);
         fillWorkspaceForWrite(rig.ws);
         int ticks = 0;
@@ -732,7 +741,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, unchanged);
 
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.faultOn(rejected, Fault::Garbage, 2);
         fillWorkspaceForWrite(rig.ws);
         rig.ws.setAdministrator(QStringLiteral("NEWNAME"));
@@ -768,7 +777,7 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(QString, text);
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         fillWorkspaceForWrite(rig.ws);
         rig.ws.channels().setCell(column, 2, text);
         const QByteArray image = rig.radio.image().bytes();
@@ -802,7 +811,7 @@ private Q_SLOTS:
         QFETCH(int, interface);
         QFETCH(int, wording);
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         if (interface)
             QVERIFY(TestSupport::applyLanguage(rig.ws, interface));
         fillWorkspaceForWrite(rig.ws);
@@ -822,7 +831,7 @@ private Q_SLOTS:
     void portError()
     {
         Rig rig;
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         const QString device = QStringLiteral("/dev/kt-no-such-device");
         QCOMPARE(rig.exchange.run(Direction::Read, device), Result::PortError);
         QVERIFY(!rig.exchange.portErrorReason().isEmpty());
@@ -840,6 +849,7 @@ private Q_SLOTS:
     {
         QFETCH(Direction, direction);
         Rig rig;
+        // A real device that goes away: the pseudo-terminal.
         QVERIFY(rig.radio.start());
         rig.radio.setVanishAfter(10);
         fillWorkspaceForWrite(rig.ws);
@@ -873,7 +883,7 @@ private Q_SLOTS:
         blank.setModel(0);
         blank.setBand(QStringLiteral("400-470MHz"));
         rig.radio.setImage(blank);
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
 
         const QStringList tones = {"OFF", "67.0", "D023N", "100.0", "D754I", "254.1"};
         const QStringList privacy = {"OFF", "COMP", "SCR"};
@@ -942,7 +952,7 @@ private Q_SLOTS:
         Rig rig;
         rig.radio.setSingleWire(true);
         rig.radio.setPacing(true);
-        QVERIFY(rig.radio.start());
+        QVERIFY(rig.start());
         rig.ws.setSinglePort(true);
         fillWorkspaceForWrite(rig.ws);
 
