@@ -44,8 +44,10 @@ struct Rig {
 
     explicit Rig(int radios, int count)
     {
-        if (!radio.start())
-            qFatal("no pseudo-terminal: %s", qPrintable(radio.errorString()));
+        // The simulated line: polls, writes and the row's comings and
+        // goings run on its clock.
+        radio.startSimulated();
+        link.setPort(radio.linkPort());
         radio.setRowOfRadios(radios, 800, 800);
         prepare(ws);
         FleetRun::Options options;

@@ -127,7 +127,13 @@ class TestSafeWrite : public QObject
             safe.setOptions(options);
             safe.setClock([] { return kNow; });
         }
-        bool start() { return radio.start(); }
+        // The simulated line: backup, write and read-back run on its clock.
+        bool start()
+        {
+            radio.startSimulated();
+            link.setPort(radio.linkPort());
+            return true;
+        }
         // The configuration to write: the example channel file.
         bool load() { return ChannelFile::open(ws, TestSupport::dataPath("files/example.q42")); }
         Result run() { return safe.run(radio.devicePath()); }
@@ -138,6 +144,8 @@ class TestSafeWrite : public QObject
             auto read = std::make_unique<Workspace>();
             prepare(*read);
             SerialLink readLink([] { return false; });
+            if (radio.isSimulated())
+                readLink.setPort(radio.linkPort());
             Exchange exchange(readLink, *read);
             if (exchange.run(Exchange::Direction::Read, radio.devicePath()) != Result::Success)
                 return nullptr;
@@ -550,6 +558,7 @@ private Q_SLOTS:
         QVERIFY(plain.start());
         QVERIFY(plain.load());
         SerialLink link([] { return false; });
+        link.setPort(plain.radio.linkPort());
         Exchange exchange(link, plain.ws);
         exchange.setClock([] { return kNow; });
         QCOMPARE(exchange.run(Exchange::Direction::Write, plain.radio.devicePath()),

@@ -25,8 +25,10 @@ struct Rig {
 
     Rig(bool fast, bool singleWire)
     {
-        if (!radio.start())
-            qFatal("no pseudo-terminal: %s", qPrintable(radio.errorString()));
+        // The simulated line, paced as a 9600 bit/s line: the times below
+        // are the line's, not the machine's.
+        radio.startSimulated();
+        link.setPort(radio.linkPort());
         radio.setSingleWire(singleWire);
         ws.setSinglePort(singleWire);
         ws.setFastTransfer(fast);
@@ -39,10 +41,9 @@ struct Rig {
 
     Result run(Direction direction)
     {
-        QElapsedTimer timer;
-        timer.start();
+        const quint32 start = link.ticks();
         const Result result = exchange.run(direction, radio.devicePath());
-        elapsedMs = timer.elapsed();
+        elapsedMs = qint64(SerialLink::elapsedTicks(start, link.ticks()));
         return result;
     }
 };
