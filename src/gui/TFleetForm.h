@@ -27,6 +27,7 @@ public:
     ~TFleetForm() override;
 
     FleetRun &run() { return *m_run; }
+    SerialLink &link() { return *m_link; }
     // Where the log goes; by default the user's data folder.
     void setLogPath(const QString &path) { m_logPath = path; }
     QString logPath() const { return m_logPath; }

@@ -7,6 +7,8 @@
 #include "core/files/ChannelFile.h"
 #include "core/ports/PortMap.h"
 #include "core/ports/ProbePort.h"
+#include "core/radio/LinkPort.h"
+#include "core/radio/SerialLink.h"
 #include "core/workspace/LanguageSwitch.h"
 #include "core/workspace/SettingsStore.h"
 #include "core/workspace/StartUp.h"
@@ -44,6 +46,16 @@
 
 namespace
 {
+
+// The port probe on a port of the given source: opened and closed at once.
+bool probeLinkPort(const TMainForm::LinkPorts &ports, const QString &device, QString *reason)
+{
+    const std::unique_ptr<LinkPort> port = ports();
+    const bool opened = port->open(device);
+    *reason = opened ? QString() : port->errorString();
+    port->close();
+    return opened;
+}
 
 QAction *makeAction(QObject *parent, const char *name, const QString &text,
                     const QIcon &icon = QIcon())
@@ -793,6 +805,8 @@ void TMainForm::FleetItemClick()
     if (!committed)
         return;
     TFleetForm dialog(m_workspace, this);
+    if (m_linkPorts)
+        dialog.link().setPort(m_linkPorts());
     dialog.exec();
     // Written into a radio is as good as saved.
     if (dialog.run().writtenCount() > 0)
@@ -808,7 +822,11 @@ void TMainForm::startExchange(int tag)
         return;
     QString reason;
     std::optional<PortHolder> holder;
-    if (!ProbePort(m_workspace.portDevicePath(), &reason, &holder, m_workspace.portPlaces())) {
+    const bool present =
+        m_linkPorts
+            ? probeLinkPort(m_linkPorts, m_workspace.portDevicePath(), &reason)
+            : ProbePort(m_workspace.portDevicePath(), &reason, &holder, m_workspace.portPlaces());
+    if (!present) {
         const LanguageTexts &texts = m_workspace.texts();
         QMessageBox box(QMessageBox::Warning, texts.warningCaption, texts.portErrorText,
                         QMessageBox::Ok, this);
@@ -860,6 +878,13 @@ void TMainForm::CompareFileItemClick()
         CompareBox box(m_workspace, file, name, this);
         box.exec();
     });
+}
+
+void TMainForm::setLinkPorts(LinkPorts ports)
+{
+    m_linkPorts = std::move(ports);
+    if (m_readWrite && m_linkPorts)
+        m_readWrite->link().setPort(m_linkPorts());
 }
 
 void TMainForm::WindowCascadeItemClick()

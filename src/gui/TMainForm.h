@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QMainWindow>
 #include <functional>
 
 class ChildWindow;
 class EditHistory;
+class LinkPort;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -70,6 +74,12 @@ public:
     void N5Click() { chooseLanguage(1); }
     void N6Click() { chooseLanguage(2); }
     void N7Click() { chooseLanguage(3); }
+
+    // Where the links to the radio get their port: the system's serial port
+    // unless another source is given (a simulated line, for tests). The
+    // port probe before a read or write opens a port of that source too.
+    using LinkPorts = std::function<std::unique_ptr<LinkPort>()>;
+    void setLinkPorts(LinkPorts ports);
 
     // Texts of the read and write tool-bar buttons, which the read/write
     // dialog puts on its start button.
@@ -189,6 +199,7 @@ private:
     bool m_demo = false;      // demo mode: the status line says so for the whole run
     int m_portBeforeDemo = 0; // the user's port number while demo mode holds port 1
     QString m_fileDir;        // the folder the file dialogs open in: the last one used
+    LinkPorts m_linkPorts;    // empty: the system's serial ports
 
     QMdiArea *m_mdi;              // client area holding the child windows
     QAction *FileNewItem;         // 文件 › 新建

@@ -53,11 +53,17 @@ class TestRWForm : public QObject
         }
     };
 
-    // Port 1 is the virtual radio, or a device that does not exist.
-    static std::unique_ptr<Session> start(bool radioPresent = true, int language = 1)
+    // Port 1 is the virtual radio on a simulated line, or a device that does
+    // not exist (on the system's serial ports, beside a radio on a
+    // pseudo-terminal).
+    static std::unique_ptr<Session> start(bool radioPresent = true, int language = 1,
+                                          bool realDevice = false)
     {
         auto s = std::make_unique<Session>();
-        if (!s->radio.start())
+        const bool simulated = radioPresent && !realDevice;
+        if (simulated)
+            s->radio.startSimulated();
+        else if (!s->radio.start())
             qFatal("no pseudo-terminal: %s", qPrintable(s->radio.errorString()));
         const QString device =
             radioPresent ? s->radio.devicePath() : s->dir.filePath(QStringLiteral("ttyNone"));
@@ -69,6 +75,8 @@ class TestRWForm : public QObject
                       device.toUtf8() + "\n");
         s->program =
             std::make_unique<Program>(SettingsStore(s->dir.path()), QStringList{languageDir()});
+        if (simulated)
+            s->main()->setLinkPorts([radio = &s->radio] { return radio->linkPort(); });
         s->main()->show();
         return s;
     }
@@ -104,14 +112,17 @@ class TestRWForm : public QObject
                 out.dialogShown = true;
                 out.title = dialog->windowTitle();
                 out.startText = s.button("Button1")->text();
-                // While the exchange runs: try to close, then note the box
-                // that may end it.
-                QTimer::singleShot(300, dialog, [&] {
-                    s.dialog()->close();
-                    QTest::keyClick(s.dialog(), Qt::Key_Escape);
-                    out.closeRefusedWhileRunning =
-                        s.dialog()->isVisible() && s.dialog()->isRunning();
-                });
+                // While the exchange runs (at the radio's first command): try
+                // to close, then note the box that may end it.
+                const QMetaObject::Connection closing =
+                    QObject::connect(&s.radio, &VirtualRadio::commandReceived, dialog, [&] {
+                        if (out.closeRefusedWhileRunning)
+                            return;
+                        s.dialog()->close();
+                        QTest::keyClick(s.dialog(), Qt::Key_Escape);
+                        out.closeRefusedWhileRunning =
+                            s.dialog()->isVisible() && s.dialog()->isRunning();
+                    });
                 // Answers a message box that ends the exchange; stops with it.
                 QTimer boxWatch;
                 QObject::connect(&boxWatch, &QTimer::timeout, [&] {
@@ -144,6 +155,7 @@ class TestRWForm : public QObject
                 out.progress = s.progress()->value();
                 out.maximum = s.progress()->maximum();
                 out.statusText = statusLine(s.dialog())->toolTip();
+                QObject::disconnect(closing);
                 QTest::mouseClick(s.button("Button2"), Qt::LeftButton);
             },
             10000);
@@ -278,7 +290,8 @@ private Q_SLOTS:
     void heldPortShowsThePortErrorBox()
     {
         QFETCH(bool, byLockFile);
-        auto s = start();
+        // Another program holds a real device.
+        auto s = start(true, 1, true);
         QTemporaryDir locks;
         PortPlaces places = s->workspace().portPlaces();
         places.lockDirs = {locks.path()};
