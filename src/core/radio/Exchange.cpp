@@ -281,22 +281,18 @@ void Exchange::readSequence(bool backup)
 
     ChannelTable &table = ws.channels();
     for (int row = 1; row <= table.channelCount(); ++row) {
-        const QString command = readCommand(MemoryMap::channelAddressText(row));
-        const Step step{Step::ChannelRead, row};
+        Transfer read =
+            Transfer::read(MemoryMap::channelAddress(row), Step{Step::ChannelRead, row});
+        read.attempts = AttemptBudget;
         // The row is emptied before every sending, so a read that stops here
         // leaves it empty.
-        const auto emptyRow = [&table, row] { table.clearChannel(row); };
+        read.before = [&table, row] { table.clearChannel(row); };
         QString record;
-        Outcome outcome = Outcome::Rejected;
-        for (int budget = AttemptBudget; budget > 0 && outcome == Outcome::Rejected; --budget)
-            outcome = readAnswer(command, step, &record, emptyRow);
+        const Outcome outcome = transfer(read, &record);
         if (outcome == Outcome::Stopped)
             return;
-        if (outcome == Outcome::Rejected) {
-            fail(Reason::NoValidAnswer, step);
+        if (outcome == Outcome::Rejected)
             break;
-        }
-        m_readBlocks.insert(MemoryMap::channelAddress(row), record.toUpper());
         MemoryMap::decodeChannel(record, row, ws);
         advanceProgress();
     }
@@ -367,34 +363,24 @@ void Exchange::writeSequence()
     m_writing = true;
     Q_EMIT writingStarted();
     for (int row = 1; row <= ws.channels().channelCount(); ++row) {
+        const int address = MemoryMap::channelAddress(row);
         const QString data = MemoryMap::encodeChannel(ws, row);
-        m_writtenBlocks.insert(MemoryMap::channelAddress(row), data.toUpper());
-        const QString command = writeCommand(MemoryMap::channelAddressText(row), data);
-        const Step step{Step::ChannelWrite, row};
-        Outcome outcome = Outcome::Rejected;
-        for (int budget = AttemptBudget; budget > 0 && outcome == Outcome::Rejected; --budget)
-            outcome = writeAnswer(
-                MemoryMap::channelAddress(row), [&command] { return command; }, step);
-        if (outcome == Outcome::Stopped)
+        m_writtenBlocks.insert(address, data.toUpper());
+        Transfer write = Transfer::write(address, Step{Step::ChannelWrite, row},
+                                         writeCommand(MemoryMap::addressText(address), data));
+        write.attempts = AttemptBudget;
+        if (transfer(write) != Outcome::Done)
             return;
-        if (outcome == Outcome::Rejected) {
-            fail(Reason::NotAccepted, step);
-            return;
-        }
         advanceProgress();
     }
 
     const QString data1 = MemoryMap::encodeFunctionBlock1(ws);
     m_writtenBlocks.insert(MemoryMap::FunctionBlock1Address, data1.toUpper());
-    const QString block1 =
-        writeCommand(MemoryMap::addressText(MemoryMap::FunctionBlock1Address), data1);
-    const Step step1{Step::FunctionBlockWrite, 1};
-    Outcome outcome = writeAnswer(
-        MemoryMap::FunctionBlock1Address, [&block1] { return block1; }, step1);
-    if (outcome == Outcome::Stopped)
+    if (transfer(Transfer::write(
+            MemoryMap::FunctionBlock1Address, Step{Step::FunctionBlockWrite, 1},
+            writeCommand(MemoryMap::addressText(MemoryMap::FunctionBlock1Address), data1))) ==
+        Outcome::Stopped)
         return;
-    if (outcome == Outcome::Rejected)
-        fail(Reason::NotAccepted, step1);
     advanceProgress();
     if (!m_success)
         return;
@@ -402,32 +388,24 @@ void Exchange::writeSequence()
     // Function block 2: bytes 1 to 5 only, with their own count byte.
     const QString data2 = MemoryMap::encodeFunctionBlock2(ws);
     m_writtenBlocks.insert(MemoryMap::FunctionBlock2Address, data2.toUpper());
-    const QString block2 =
-        ShortWriteCommandStart + MemoryMap::addressText(MemoryMap::FunctionBlock2Address) + data2;
-    const Step step2{Step::FunctionBlockWrite, 2};
-    outcome = writeAnswer(
-        MemoryMap::FunctionBlock2Address, [&block2] { return block2; }, step2);
-    if (outcome == Outcome::Stopped)
+    if (transfer(Transfer::write(
+            MemoryMap::FunctionBlock2Address, Step{Step::FunctionBlockWrite, 2},
+            ShortWriteCommandStart + MemoryMap::addressText(MemoryMap::FunctionBlock2Address) +
+                data2)) == Outcome::Stopped)
         return;
-    if (outcome == Outcome::Rejected)
-        fail(Reason::NotAccepted, step2);
     advanceProgress();
 
     // The information block goes out even after function block 2 failed. It
     // carries the time of each sending.
-    const QString address = MemoryMap::addressText(MemoryMap::InformationAddress);
-    const Step step{Step::InformationWrite};
-    outcome = writeAnswer(
-        MemoryMap::InformationAddress,
-        [&] {
-            const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-            const QString data = MemoryMap::encodeInformation(ws, now);
-            m_writtenBlocks.insert(MemoryMap::InformationAddress, data.toUpper());
-            return writeCommand(address, data);
-        },
-        step);
-    if (outcome == Outcome::Rejected)
-        fail(Reason::NotAccepted, step);
+    Transfer information =
+        Transfer::write(MemoryMap::InformationAddress, Step{Step::InformationWrite}, QString());
+    information.command = [&] {
+        const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+        const QString data = MemoryMap::encodeInformation(ws, now);
+        m_writtenBlocks.insert(MemoryMap::InformationAddress, data.toUpper());
+        return writeCommand(MemoryMap::addressText(MemoryMap::InformationAddress), data);
+    };
+    transfer(information);
 }
 
 void Exchange::closing()
@@ -442,17 +420,61 @@ void Exchange::closing()
         setProgress(m_progressMaximum);
 }
 
-Exchange::Outcome Exchange::readAnswer(const QString &command, Step step, QString *block,
-                                       const std::function<void()> &before)
+Exchange::Transfer Exchange::Transfer::read(int address, Step step)
+{
+    Transfer transfer;
+    transfer.address = address;
+    transfer.step = step;
+    const QString command = readCommand(MemoryMap::addressText(address));
+    transfer.command = [command] { return command; };
+    return transfer;
+}
+
+Exchange::Transfer Exchange::Transfer::write(int address, Step step, const QString &command)
+{
+    Transfer transfer;
+    transfer.writing = true;
+    transfer.address = address;
+    transfer.step = step;
+    transfer.command = [command] { return command; };
+    return transfer;
+}
+
+Exchange::Outcome Exchange::transfer(const Transfer &t, QString *block)
+{
+    for (int attempt = 1;; ++attempt) {
+        const Outcome outcome = sendBlockFrame(t, block);
+        if (outcome == Outcome::Done && !t.writing)
+            m_readBlocks.insert(t.address, block->toUpper());
+        if (outcome != Outcome::Rejected)
+            return outcome;
+        if (attempt >= t.attempts) {
+            fail(t.writing ? Reason::NotAccepted : Reason::NoValidAnswer, t.step);
+            return outcome;
+        }
+    }
+}
+
+Exchange::Outcome Exchange::sendBlockFrame(const Transfer &t, QString *block)
 {
     for (int repeats = 0;; ++repeats) {
-        if (before)
-            before();
-        m_link.SendFrame(command, BlockWaitMs, readComplete);
+        if (t.before)
+            t.before();
+        if (t.writing)
+            m_writeSent = true;
+        m_link.SendFrame(t.command(), BlockWaitMs, t.writing ? acknowledgeComplete : readComplete);
         if (mustStop())
             return Outcome::Stopped;
         const QString &answer = m_link.RxHex();
-        if (answer != BusyAnswer) {
+        if (t.writing) {
+            if (answer == AcknowledgeAnswer) {
+                m_acknowledged << t.address;
+                Q_EMIT blockWritten(t.address);
+                return Outcome::Done;
+            }
+            if (answer != BusyAnswer)
+                return Outcome::Rejected;
+        } else if (answer != BusyAnswer) {
             if (!answer.startsWith(ReadAnswerStart))
                 return Outcome::Rejected;
             if (m_link.CheckAnswer()) {
@@ -464,8 +486,10 @@ Exchange::Outcome Exchange::readAnswer(const QString &command, Step step, QStrin
                 return Outcome::Done;
             }
         }
+        // Busy (and, for a read, a bad check byte): the same frame again,
+        // as often as the radio may keep answering so.
         if (repeats >= m_repeatLimit) {
-            fail(Reason::BusyOrBadCheck, step, repeats + 1);
+            fail(t.writing ? Reason::Busy : Reason::BusyOrBadCheck, t.step, repeats + 1);
             return Outcome::Stopped;
         }
     }
@@ -473,12 +497,7 @@ Exchange::Outcome Exchange::readAnswer(const QString &command, Step step, QStrin
 
 bool Exchange::readBlock(int address, Step step, QString *block)
 {
-    const Outcome outcome = readAnswer(readCommand(MemoryMap::addressText(address)), step, block);
-    if (outcome == Outcome::Rejected)
-        fail(Reason::NoValidAnswer, step);
-    if (outcome == Outcome::Done)
-        m_readBlocks.insert(address, block->toUpper());
-    return outcome == Outcome::Done;
+    return transfer(Transfer::read(address, step), block) == Outcome::Done;
 }
 
 void Exchange::verifySequence()
@@ -515,29 +534,6 @@ void Exchange::verifySequence()
     }
     if (!m_mismatches.isEmpty())
         fail(ExchangeFailure(Reason::Mismatch, m_mismatches.join(QStringLiteral("; "))));
-}
-
-Exchange::Outcome Exchange::writeAnswer(int address, const std::function<QString()> &command,
-                                        Step step)
-{
-    for (int repeats = 0;; ++repeats) {
-        m_writeSent = true;
-        m_link.SendFrame(command(), BlockWaitMs, acknowledgeComplete);
-        if (mustStop())
-            return Outcome::Stopped;
-        const QString &answer = m_link.RxHex();
-        if (answer == AcknowledgeAnswer) {
-            m_acknowledged << address;
-            Q_EMIT blockWritten(address);
-            return Outcome::Done;
-        }
-        if (answer != BusyAnswer)
-            return Outcome::Rejected;
-        if (repeats >= m_repeatLimit) {
-            fail(Reason::Busy, step, repeats + 1);
-            return Outcome::Stopped;
-        }
-    }
 }
 
 void Exchange::requestStop()

@@ -181,15 +181,29 @@ private:
     static QString directionTitle(Direction direction);
 
     using Step = ExchangeFailure::Step;
-    // One block read, repeated on busy answers and bad check bytes; the
-    // before action runs ahead of every sending.
-    Outcome readAnswer(const QString &command, Step step, QString *block,
-                       const std::function<void()> &before = {});
+    // One block over the line: its frame, the step a failure names, and how
+    // often a rejected answer may be met before the block fails.
+    struct Transfer {
+        bool writing = false;
+        int address = 0;
+        Step step;
+        std::function<QString()> command; // built anew for every sending
+        int attempts = 1;
+        std::function<void()> before; // runs ahead of every sending
+        static Transfer read(int address, Step step);
+        static Transfer write(int address, Step step, const QString &command);
+    };
+    // Every block of every sequence goes through here: the frame sent,
+    // repeated on busy answers (and for a read on bad check bytes) up to the
+    // repeat limit, which fails the exchange; sent again after a rejected
+    // answer while attempts remain, the last one recorded as the step's
+    // failure (no valid answer to a read, not accepted for a write). A read
+    // block is recorded in readBlocks(), a written one as acknowledged.
+    Outcome transfer(const Transfer &transfer, QString *block = nullptr);
+    // One sending with its repeats; Rejected is left to transfer().
+    Outcome sendBlockFrame(const Transfer &transfer, QString *block);
     // A block read the exchange cannot do without: a rejected answer fails it.
     bool readBlock(int address, Step step, QString *block);
-    // One write, built anew for every sending, repeated on busy answers;
-    // the address is recorded as written once it is acknowledged.
-    Outcome writeAnswer(int address, const std::function<QString()> &command, Step step);
     // The band read of a write: false, the exchange failed or refused, when
     // the radio has no band or a channel lies outside it.
     bool checkBand();
