@@ -122,9 +122,9 @@ void TRWForm::showEvent(QShowEvent *event)
 
 void TRWForm::FormShow()
 {
-    // The PW-100 has no P1 and P2 short keys of its own: their settings go
+    // A model without P1 and P2 short keys of its own: their settings go
     // back to the first entry whenever the dialog opens for it.
-    if (m_workspace.modelIndex() == 0) {
+    if (m_workspace.model().resetsShortKeys) {
         m_workspace.functions().setIndex(FunctionSettings::ShortKey0, 0);
         m_workspace.functions().setIndex(FunctionSettings::ShortKey1, 0);
     }

@@ -1,5 +1,7 @@
 #include "core/radio/MemoryMap.h"
 
+#include "core/base/RadioModels.h"
+
 #include "core/base/AppError.h"
 #include "core/base/LocaleNumber.h"
 #include "core/channels/ChannelWords.h"
@@ -279,14 +281,7 @@ bool isBlockText(const QString &text)
 
 int modelIndex(const QString &identificationBlock)
 {
-    static const QString models[] = {QStringLiteral("4B542D010000FF06"),
-                                     QStringLiteral("4B542D010100FF06")};
-    const QString id = identificationBlock.left(16);
-    for (int index = 0; index < int(std::size(models)); ++index) {
-        if (id.compare(models[index], Qt::CaseInsensitive) == 0)
-            return index;
-    }
-    return -1;
+    return RadioModels::indexOfIdentification(identificationBlock);
 }
 
 // Band ---------------------------------------------------------------------------

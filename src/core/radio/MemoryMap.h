@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/RadioModels.h"
+
 #include "core/options/FunctionSettings.h"
 
 #include <QList>
@@ -28,7 +30,8 @@ constexpr int FunctionBlock2Address = 0x0020;
 constexpr int BandAddress = 0x00C0;
 constexpr int IdentificationAddress = 0x00D0;
 constexpr int InformationAddress = 0x00F0;
-constexpr int FirstChannelAddress = 0x0190; // channel n at (n + 24) x 16
+// Channel n at (n + 24) x 16, for every model of the table.
+constexpr int FirstChannelAddress = RadioModels::kModels[0].firstChannelAddress;
 
 // The address of channel 1..16.
 int channelAddress(int channel);
@@ -48,8 +51,9 @@ bool isBlockText(const QString &text);
 
 // Identification block ---------------------------------------------------------
 
-// The model list index that the block's first 8 bytes identify: 0 for
-// "PW-100", 1 for "R5"; -1 for any other radio (the exchange then fails).
+// The model list index that the block's first 8 bytes identify (the model
+// table's identifications): 0 for "PW-100", 1 for "R5"; -1 for any other
+// radio (the exchange then fails).
 int modelIndex(const QString &identificationBlock);
 
 // Band block ---------------------------------------------------------------------

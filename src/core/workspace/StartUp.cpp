@@ -30,7 +30,7 @@ void prepareChannels(Workspace &workspace)
 {
     ChannelTable &channels = workspace.channels();
     channels.setCurrentCell(1, 1);
-    channels.setChannelCount(ChannelTable::MaxChannels);
+    channels.setChannelCount(workspace.model().channelCount);
     channels.labelRows();
 }
 

@@ -1,5 +1,7 @@
 #include "core/workspace/Workspace.h"
 
+#include "core/base/RadioModels.h"
+
 #include "core/ports/PortMap.h"
 
 Workspace::Workspace(QObject *parent)
@@ -30,8 +32,7 @@ void Workspace::adoptSettingsOf(const Workspace &other)
 
 const QStringList &Workspace::modelList()
 {
-    static const QStringList models = {QStringLiteral("PW-100"), QStringLiteral("R5")};
-    return models;
+    return RadioModels::names();
 }
 
 QString Workspace::modelText() const

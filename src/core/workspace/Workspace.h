@@ -3,6 +3,7 @@
 #include "core/base/BandList.h"
 #include "core/base/LanguageTexts.h"
 #include "core/base/RadioInfo.h"
+#include "core/base/RadioModels.h"
 #include "core/channels/ChannelTable.h"
 #include "core/options/FunctionSettings.h"
 #include "core/ports/PortPlaces.h"
@@ -28,9 +29,10 @@ public:
     // labels; no channels, settings or radio information of its own yet.
     void adoptSettingsOf(const Workspace &other);
 
-    // "PW-100" (index 0) and "R5" (index 1).
+    // "PW-100" (index 0) and "R5" (index 1): the names of the model table.
     static const QStringList &modelList();
     int modelIndex() const { return m_modelIndex; }
+    const RadioModel &model() const { return RadioModels::at(m_modelIndex); }
     QString modelText() const;
     // An index outside the list selects the first model.
     void setModelIndex(int index);
