@@ -163,30 +163,41 @@ void TRWForm::Button1Click()
         Q_EMIT exchangeFinished(m_tag, false);
         return;
     }
-    showReadResult(*m_exchange, int(result));
+    showOutcome(m_exchange->report(), m_workspace.texts().readCompleteText);
     Q_EMIT exchangeFinished(m_tag, result == Exchange::Result::Success);
 }
 
-void TRWForm::showReadResult(const Exchange &exchange, int result)
+void TRWForm::showOutcome(const Exchange::Report &report, const QString &successText)
 {
     const LanguageTexts &texts = m_workspace.texts();
-    switch (Exchange::Result(result)) {
+    switch (report.result) {
     case Exchange::Result::Success:
         ProgressBar1->setValue(ProgressBar1->maximum());
-        setStatusText(QStringLiteral("     ") + texts.readCompleteText);
-        break;
+        setStatusText(QStringLiteral("     ") + successText);
+        return;
+    case Exchange::Result::PortError:
+        showPortError(report.portErrorReason);
+        return;
+    case Exchange::Result::Refused:
+        if (!report.writing)
+            break;
+        setStatusText(QStringLiteral("     ") + report.failureText(texts.failure));
+        if (!report.bandProblems.isEmpty())
+            showOutsideBand(report.band, report.bandProblems);
+        else
+            showRefusal(report.problems);
+        return;
     case Exchange::Result::Failed:
     case Exchange::Result::Mismatch:
-    case Exchange::Result::Refused: {
-        const QString why = exchange.failure().text(texts.failure);
-        setStatusText(QStringLiteral("     ") + why);
-        warn(texts.exchangeFailedText, withTraceLine(why));
         break;
     }
-    case Exchange::Result::PortError:
-        showPortError(exchange.portErrorReason());
-        break;
-    }
+    // What the radio holds now is the first thing a write's box says. A
+    // write the user cancelled is no failure: the status line says so.
+    const QString why = report.failureText(texts.failure);
+    setStatusText(QStringLiteral("     ") + why);
+    if (report.failure.reason != ExchangeFailure::Reason::Cancelled)
+        warn(texts.exchangeFailedText, withTraceLine(why),
+             report.wordedByTheRadio ? why : QString());
 }
 
 void TRWForm::runCompareRead()
@@ -216,7 +227,7 @@ void TRWForm::runCompareRead()
         Q_EMIT exchangeFinished(m_tag, false);
         return;
     }
-    showReadResult(reader, int(result));
+    showOutcome(reader.report(), m_workspace.texts().readCompleteText);
     if (result == Exchange::Result::Success) {
         const QString band = reader.bandText();
         if (band != MemoryMap::noBandText() && radio->bands().currentText() != band)
@@ -255,35 +266,9 @@ void TRWForm::runSafeWrite()
     }
     const LanguageTexts &texts = m_workspace.texts();
     const QString backup = QFileInfo(m_safeWrite->backupPath()).fileName();
-    switch (result) {
-    case Exchange::Result::Success:
-        ProgressBar1->setValue(ProgressBar1->maximum());
-        setStatusText(QStringLiteral("     ") + (!options.verify ? texts.writtenText
-                                                 : backup.isEmpty()
-                                                     ? texts.verifiedText
-                                                     : texts.verifiedBackupText.arg(backup)));
-        break;
-    case Exchange::Result::Failed:
-    case Exchange::Result::Mismatch: {
-        // What the radio holds now is the first thing the box says. A write
-        // the user cancelled is no failure: the status line says so.
-        const QString why = m_safeWrite->failureText(texts.failure);
-        setStatusText(QStringLiteral("     ") + why);
-        if (m_safeWrite->failure().reason != ExchangeFailure::Reason::Cancelled)
-            warn(texts.exchangeFailedText, withTraceLine(why), why);
-        break;
-    }
-    case Exchange::Result::PortError:
-        showPortError(m_safeWrite->portErrorReason());
-        break;
-    case Exchange::Result::Refused:
-        setStatusText(QStringLiteral("     ") + m_safeWrite->failureText(texts.failure));
-        if (!m_safeWrite->bandProblems().isEmpty())
-            showOutsideBand(m_safeWrite->radioBand(), m_safeWrite->bandProblems());
-        else
-            showRefusal(m_safeWrite->problems());
-        break;
-    }
+    showOutcome(m_safeWrite->report(), !options.verify    ? texts.writtenText
+                                       : backup.isEmpty() ? texts.verifiedText
+                                                          : texts.verifiedBackupText.arg(backup));
     Q_EMIT exchangeFinished(m_tag, result == Exchange::Result::Success);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/radio/BandCheck.h"
+#include "core/radio/Exchange.h"
 #include "core/radio/MemoryMap.h"
 #include "core/workspace/ConfigurationDiff.h"
 
@@ -8,7 +9,6 @@
 
 #include <memory>
 
-class Exchange;
 class LinkTrace;
 class SafeWrite;
 class QLabel;
@@ -77,9 +77,9 @@ private:
     void runSafeWrite();
     // A read of the radio into a workspace of its own, for a comparison.
     void runCompareRead();
-    // The end of a read or a comparison read: the status line, or the box
-    // that tells why it failed.
-    void showReadResult(const Exchange &exchange, int result);
+    // The end of a run: the status line (the text given after a success),
+    // or the box that tells why it failed.
+    void showOutcome(const Exchange::Report &report, const QString &successText);
     void warn(const QString &text, const QString &detail = QString(),
               const QString &informative = QString());
     // Before a run: gives the link the trace the workspace asks for, a new

@@ -31,72 +31,38 @@ bool SafeWrite::isFinishing() const
 
 QString SafeWrite::failureText(const LanguageTexts::FailureTexts &texts) const
 {
-    if (m_failure.reason == Reason::None)
-        return QString();
-    const QString why = m_failure.text(texts);
-    if (m_result == Exchange::Result::Refused)
-        return why; // says itself that nothing was written
-    if (m_backupFailed)
-        return texts.backupFailed.arg(why);
-    if (m_notVerified)
-        return texts.notVerified.arg(why);
-    switch (m_written) {
-    case Exchange::Written::Nothing:
-        return m_failure.reason == Reason::NoBand ? why : texts.nothingWritten.arg(why);
-    case Exchange::Written::Partly:
-        return partlyWrittenText(texts, why);
-    case Exchange::Written::Whole:
-        break;
-    }
-    return why;
+    return report().failureText(texts);
 }
 
-namespace
+Exchange::Report SafeWrite::report() const
 {
-
-// The blocks in words, in the order given: runs of channels as ranges
-// ("channels 1–7"), then the function blocks and the information block;
-// the word for none when there are none.
-QString blockList(const QList<int> &addresses, const LanguageTexts::FailureTexts &t)
-{
-    QStringList items;
-    for (int i = 0; i < addresses.size(); ++i) {
-        const int address = addresses.at(i);
-        const int first = MemoryMap::channelOfAddress(address);
-        if (first > 0) {
-            int last = first;
-            while (i + 1 < addresses.size() &&
-                   MemoryMap::channelOfAddress(addresses.at(i + 1)) == last + 1) {
-                ++last;
-                ++i;
-            }
-            items << (last > first ? t.channelRange.arg(first).arg(last) : t.oneChannel.arg(first));
-        } else if (address == MemoryMap::InformationAddress) {
-            items << t.informationBlockName;
-        } else {
-            items << t.functionBlockName.arg(address == MemoryMap::FunctionBlock1Address ? 1 : 2);
-        }
-    }
-    if (items.isEmpty())
-        return t.answerNothing;
-    QString list = items.first();
-    for (int i = 1; i < items.size(); ++i)
-        list = t.listJoin.arg(list, items.at(i));
-    return list;
+    Exchange::Report report;
+    report.result = m_result;
+    report.failure = m_failure;
+    report.portErrorReason = m_portErrorReason;
+    report.model = m_radioModel;
+    report.band = m_radioBand;
+    report.mismatches = m_mismatches;
+    report.problems = m_problems;
+    report.bandProblems = m_bandProblems;
+    report.writing = true;
+    report.wordedByTheRadio = true;
+    report.written = m_written;
+    // While the write phase runs, the blocks it has written so far.
+    report.acknowledged = m_writer ? m_writer->acknowledgedBlocks() : m_acknowledged;
+    report.unwritten = Exchange::writeOrder(m_workspace.channels().channelCount());
+    report.unwritten.removeIf(
+        [&report](int address) { return report.acknowledged.contains(address); });
+    report.backupPath = m_backupPath;
+    report.backupFailed = m_backupFailed;
+    report.notVerified = m_notVerified;
+    return report;
 }
-
-} // namespace
 
 QString SafeWrite::partlyWrittenText(const LanguageTexts::FailureTexts &texts,
                                      const QString &reason) const
 {
-    const QList<int> done = m_writer ? m_writer->acknowledgedBlocks() : m_acknowledged;
-    QList<int> left = Exchange::writeOrder(m_workspace.channels().channelCount());
-    left.removeIf([&done](int address) { return done.contains(address); });
-    const QString mend = m_backupPath.isEmpty()
-                             ? texts.restoreWriteAgain
-                             : texts.restoreWithBackup.arg(QDir::toNativeSeparators(m_backupPath));
-    return texts.partlyWritten.arg(blockList(done, texts), blockList(left, texts), reason, mend);
+    return report().partlyWrittenText(texts, reason);
 }
 
 Exchange::Result SafeWrite::end(Exchange::Result result, const Exchange &exchange)

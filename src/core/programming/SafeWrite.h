@@ -82,6 +82,9 @@ public:
     Exchange::Written written() const { return m_written; }
     bool isNotVerified() const { return m_notVerified; }
 
+    // The last run as one value (its result, failure, what it left in the
+    // radio, the backup).
+    Exchange::Report report() const;
     // Why the last run failed, in the language of the texts given, worded by
     // what the radio holds: nothing written, partly written (which blocks,
     // and how to put it right: write again, or the backup), or written but

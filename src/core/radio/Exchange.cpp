@@ -1,5 +1,7 @@
 #include "core/radio/Exchange.h"
 
+#include <QDir>
+
 #include "core/base/AppError.h"
 #include "core/radio/LinkTrace.h"
 #include "core/radio/Protocol.h"
@@ -57,6 +59,34 @@ Exchange::Result Exchange::run(Direction direction, const QString &devicePath)
 {
     if (m_running)
         return Result::Failed;
+    m_direction = direction;
+    m_result = runExchange(direction, devicePath);
+    return m_result;
+}
+
+Exchange::Report Exchange::report() const
+{
+    Report report;
+    report.result = m_result;
+    report.failure = m_failure;
+    report.portErrorReason = m_portErrorReason;
+    report.model = m_identifiedModel;
+    report.band = m_bandText;
+    report.readBlocks = m_readBlocks;
+    report.writtenBlocks = m_writtenBlocks;
+    report.mismatches = m_mismatches;
+    report.problems = m_problems;
+    report.bandProblems = m_bandProblems;
+    report.writing = m_direction == Direction::Write;
+    report.written = written();
+    report.acknowledged = m_acknowledged;
+    report.unwritten = writeOrder(m_workspace.channels().channelCount());
+    report.unwritten.removeIf([this](int address) { return m_acknowledged.contains(address); });
+    return report;
+}
+
+Exchange::Result Exchange::runExchange(Direction direction, const QString &devicePath)
+{
     m_failure = ExchangeFailure();
     m_portErrorReason.clear();
     m_problems.clear();
@@ -586,4 +616,72 @@ void Exchange::setProgress(int value)
         return;
     m_progress = value;
     Q_EMIT progressChanged(m_progress, m_progressMaximum);
+}
+
+namespace
+{
+
+// The blocks in words, in the order given: runs of channels as ranges
+// ("channels 1–7"), then the function blocks and the information block;
+// "none" for no block.
+QString blockList(const QList<int> &addresses, const LanguageTexts::FailureTexts &t)
+{
+    QStringList items;
+    for (int i = 0; i < addresses.size(); ++i) {
+        const int address = addresses.at(i);
+        const int first = MemoryMap::channelOfAddress(address);
+        if (first > 0) {
+            int last = first;
+            while (i + 1 < addresses.size() &&
+                   MemoryMap::channelOfAddress(addresses.at(i + 1)) == last + 1) {
+                ++last;
+                ++i;
+            }
+            items << (last > first ? t.channelRange.arg(first).arg(last) : t.oneChannel.arg(first));
+        } else if (address == MemoryMap::InformationAddress) {
+            items << t.informationBlockName;
+        } else {
+            items << t.functionBlockName.arg(address == MemoryMap::FunctionBlock1Address ? 1 : 2);
+        }
+    }
+    if (items.isEmpty())
+        return t.answerNothing;
+    QString list = items.first();
+    for (int i = 1; i < items.size(); ++i)
+        list = t.listJoin.arg(list, items.at(i));
+    return list;
+}
+
+} // namespace
+
+QString Exchange::Report::partlyWrittenText(const LanguageTexts::FailureTexts &texts,
+                                            const QString &reason) const
+{
+    const QString mend = backupPath.isEmpty()
+                             ? texts.restoreWriteAgain
+                             : texts.restoreWithBackup.arg(QDir::toNativeSeparators(backupPath));
+    return texts.partlyWritten.arg(blockList(acknowledged, texts), blockList(unwritten, texts),
+                                   reason, mend);
+}
+
+QString Exchange::Report::failureText(const LanguageTexts::FailureTexts &texts) const
+{
+    if (failure.reason == Reason::None)
+        return QString();
+    const QString why = failure.text(texts);
+    if (!wordedByTheRadio || result == Result::Refused)
+        return why; // a refusal says itself that nothing was written
+    if (backupFailed)
+        return texts.backupFailed.arg(why);
+    if (notVerified)
+        return texts.notVerified.arg(why);
+    switch (written) {
+    case Written::Nothing:
+        return failure.reason == Reason::NoBand ? why : texts.nothingWritten.arg(why);
+    case Written::Partly:
+        return partlyWrittenText(texts, why);
+    case Written::Whole:
+        break;
+    }
+    return why;
 }

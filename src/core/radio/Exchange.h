@@ -81,6 +81,48 @@ public:
     // Failed at once and changes nothing.
     Result run(Direction direction, const QString &devicePath);
 
+    // How much of the configuration a write put into the radio: nothing (no
+    // write command went out), part of it, or every block.
+    enum class Written { Nothing, Partly, Whole };
+
+    // What one run came to, as one value: the command-line tool, the
+    // dialogs and the fleet read this after a run (a safe write gives one
+    // too, with its backup and read-back).
+    struct Report {
+        Result result = Result::Failed;
+        ExchangeFailure failure; // reason None after success
+        QString portErrorReason; // the system's reason for a PortError
+        QString model;           // the model identified; empty when not read
+        QString band;            // the band block's text; empty before the band read
+        QMap<int, QString> readBlocks;
+        QMap<int, QString> writtenBlocks;
+        QStringList mismatches;                 // a read-back's differences, one line each
+        QList<MemoryMap::CellProblem> problems; // cells a Refused write could not express
+        QList<BandCheck::Problem> bandProblems; // channels a Refused write found outside the band
+        bool writing = false;                   // a write (not a read) ran
+        Written written = Written::Nothing;     // what a write put into the radio
+        QList<int> acknowledged;                // the blocks written, in order
+        QList<int> unwritten;                   // a write's blocks not written, in order
+        // A safe write: its failure is worded by what the radio holds.
+        bool wordedByTheRadio = false;
+        QString backupPath;        // the backup taken first; empty: none
+        bool backupFailed = false; // the backup could not be taken: nothing written
+        bool notVerified = false;  // written whole, the read-back not finished
+
+        bool succeeded() const { return result == Result::Success; }
+        // Why the run failed, in the language of the texts; for a safe write
+        // worded by what the radio holds: nothing written, partly written
+        // (which blocks, and how to put it right), or written but not
+        // verified. Empty after success.
+        QString failureText(const LanguageTexts::FailureTexts &texts) const;
+        QString failureText() const { return failureText(ExchangeFailure::englishTexts()); }
+        // The words for a radio partly written, for a given reason.
+        QString partlyWrittenText(const LanguageTexts::FailureTexts &texts,
+                                  const QString &reason) const;
+    };
+    // The last run's report.
+    Report report() const;
+
     // Whether a radio is on the line: one handshake and nothing else, on
     // the link as it stands (opened on the device when it is not open). A
     // handshake leaves a radio out of programming mode. PortError when the
@@ -100,9 +142,7 @@ public:
     // Whether a stop has been asked for and waits for the write to end.
     bool isFinishing() const { return m_stopRequested && m_writing; }
 
-    // How much of the configuration the last write put into the radio:
-    // nothing (no write command went out), part of it, or every block.
-    enum class Written { Nothing, Partly, Whole };
+    // How much of the configuration the last write put into the radio.
     Written written() const;
     // The blocks the radio acknowledged, in the order they were written.
     const QList<int> &acknowledgedBlocks() const { return m_acknowledged; }
@@ -165,6 +205,7 @@ private:
         Stopped,  // the exchange fails at once: repeat bound reached or device lost
     };
 
+    Result runExchange(Direction direction, const QString &devicePath);
     // False when the port cannot be opened; otherwise the success flag
     // tells whether a sequence follows.
     bool opening();
@@ -224,8 +265,10 @@ private:
     std::function<QDateTime()> m_clock;
     int m_repeatLimit = DefaultRepeatLimit;
     bool m_running = false;
-    bool m_success = false; // the exchange's success flag
-    bool m_lost = false;    // the device went away during this run
+    Direction m_direction = Direction::Read; // of the last run
+    Result m_result = Result::Success;       // of the last run
+    bool m_success = false;                  // the exchange's success flag
+    bool m_lost = false;                     // the device went away during this run
     bool m_stopRequested = false;
     bool m_writing = false;   // a write has sent its first record and not ended
     bool m_writeSent = false; // a write command went out in this run
