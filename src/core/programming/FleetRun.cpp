@@ -160,7 +160,7 @@ FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath)
     entry.band = m_write.radioBand();
     entry.administrator = m_workspace.administrator();
     entry.backupPath = m_write.backupPath();
-    entry.result = resultText(result, m_write);
+    entry.result = resultText(m_write.report(), m_write.options().verify);
     if (!radio.ok)
         radio.failure = entry.result;
     return radio;
@@ -184,10 +184,11 @@ FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath)
     const QString band = reader.bandText();
     entry.band = band;
     if (!radio.ok) {
+        const Exchange::Report report = reader.report();
         entry.result =
             result == Exchange::Result::PortError
-                ? QStringLiteral("not read: cannot open the port: ") + reader.portErrorReason()
-                : QStringLiteral("not read: ") + reader.failureText();
+                ? QStringLiteral("not read: cannot open the port: ") + report.portErrorReason
+                : QStringLiteral("not read: ") + report.failureText();
         radio.failure = entry.result;
         return radio;
     }
@@ -206,37 +207,37 @@ FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath)
     return radio;
 }
 
-QString FleetRun::resultText(Exchange::Result result, const SafeWrite &write)
+QString FleetRun::resultText(const Exchange::Report &report, bool verified)
 {
-    switch (result) {
+    switch (report.result) {
     case Exchange::Result::Success:
-        return write.options().verify ? QStringLiteral("verified") : QStringLiteral("written");
+        return verified ? QStringLiteral("verified") : QStringLiteral("written");
     case Exchange::Result::PortError:
-        return QStringLiteral("not written: cannot open the port: ") + write.portErrorReason();
+        return QStringLiteral("not written: cannot open the port: ") + report.portErrorReason;
     case Exchange::Result::Refused:
-        if (!write.bandProblems().isEmpty()) {
+        if (!report.bandProblems.isEmpty()) {
             QStringList channels;
-            for (const BandCheck::Problem &problem : write.bandProblems())
-                channels << problem.describe(write.radioBand());
+            for (const BandCheck::Problem &problem : report.bandProblems)
+                channels << problem.describe(report.band);
             return QStringLiteral("refused, nothing was written: ") +
                    channels.join(QStringLiteral("; "));
         }
-        return QStringLiteral("refused: ") + write.failureText();
+        return QStringLiteral("refused: ") + report.failureText();
     case Exchange::Result::Mismatch:
-        return QStringLiteral("mismatch: ") + write.failure().english();
+        return QStringLiteral("mismatch: ") + report.failure.english();
     case Exchange::Result::Failed:
         break;
     }
-    const QString why = write.failure().english();
-    if (write.isNotVerified())
+    const QString why = report.failure.english();
+    if (report.notVerified)
         return QStringLiteral("not verified: ") + why;
-    switch (write.written()) {
+    switch (report.written) {
     case Exchange::Written::Nothing:
         return QStringLiteral("not written: ") + why;
     case Exchange::Written::Partly:
-        return QStringLiteral("partly written: ") + write.failureText();
+        return QStringLiteral("partly written: ") + report.failureText();
     case Exchange::Written::Whole:
         break;
     }
-    return QStringLiteral("failed: ") + write.failureText();
+    return QStringLiteral("failed: ") + report.failureText();
 }

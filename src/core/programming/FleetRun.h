@@ -67,7 +67,7 @@ public:
     // "refused: …" (channels outside the radio's band, nothing written),
     // "not written: …", "partly written: …", "not verified: …" (written
     // whole, read-back not finished) or "mismatch: …", each with the reason.
-    static QString resultText(Exchange::Result result, const SafeWrite &write);
+    static QString resultText(const Exchange::Report &report, bool verified);
 
     FleetRun(SerialLink &link, Workspace &workspace, QObject *parent = nullptr);
 
