@@ -3,8 +3,6 @@
 #include "core/base/AppError.h"
 #include "core/base/LocaleNumber.h"
 #include "core/editing/EditHistory.h"
-#include "core/files/ChannelCsv.h"
-#include "core/files/ChannelFile.h"
 #include "core/ports/PortMap.h"
 #include "core/ports/ProbePort.h"
 #include "core/radio/LinkPort.h"
@@ -17,7 +15,7 @@
 #include "gui/ChildWindow.h"
 #include "gui/CompareBox.h"
 #include "gui/ErrorBox.h"
-#include "gui/ImportBox.h"
+#include "gui/FileCommands.h"
 #include "gui/QtTranslation.h"
 #include "gui/TAboutBox.h"
 #include "gui/TFleetForm.h"
@@ -32,8 +30,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -83,6 +79,28 @@ TMainForm::TMainForm(Workspace &workspace, const SettingsStore &settings, QWidge
     createActions();
     createMenus();
     createToolBar();
+
+    FileCommands::Hooks files;
+    files.commitPendingEdit = [this](bool hideListEditors) { commitPendingEdit(hideListEditors); };
+    files.hideFrequencyEditor = [this] {
+        if (m_channel)
+            m_channel->hideFrequencyEditor();
+    };
+    files.hideOverlayEditors = [this] {
+        if (m_channel)
+            m_channel->hideOverlayEditors();
+    };
+    files.commitHistory = [this] {
+        if (m_history)
+            m_history->commitPending();
+    };
+    files.opened = [this] {
+        record([this] { return FileOpenItem->text(); });
+        markSaved();
+    };
+    files.imported = [this] { record([this] { return FileImportCsvItem->text(); }); };
+    files.saved = [this] { markSaved(); };
+    m_files = std::make_unique<FileCommands>(m_workspace, this, std::move(files));
 
     StatusBar1 = new QLabel(QStringLiteral("    VESQAR调频手持对讲机KT-100系列编程软件"), this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -667,51 +685,10 @@ void TMainForm::commitPendingEdit(bool hideListEditors)
         m_history->commitPending();
 }
 
-QString TMainForm::chooseFile(bool forSaving, bool csvList)
-{
-    const QString filter = csvList ? ChannelCsv::dialogFilter() : ChannelFile::dialogFilter();
-    QFileDialog dialog(this, QString(), m_fileDir, filter);
-    if (csvList)
-        dialog.setObjectName(forSaving ? QStringLiteral("ExportCsvDialog")
-                                       : QStringLiteral("ImportCsvDialog"));
-    else
-        dialog.setObjectName(forSaving ? QStringLiteral("SaveDialog1")
-                                       : QStringLiteral("OpenDialog1"));
-    dialog.setDefaultSuffix(csvList ? ChannelCsv::defaultSuffix() : ChannelFile::defaultSuffix());
-    // Qt's own dialog collapses the blanks of a filter's caption; its list
-    // of file types shows the caption as it is.
-    if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
-        types->setItemText(0, filter);
-    if (forSaving) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        // Saving over an existing file is what the user asked for.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        // A typed name that does not exist reaches Open, which reports it.
-        dialog.setFileMode(QFileDialog::AnyFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    const QString path = dialog.selectedFiles().constFirst();
-    m_fileDir = QFileInfo(path).absolutePath();
-    return path;
-}
-
 void TMainForm::ToolButton9Click()
 {
-    QMessageBox question(QMessageBox::Warning, m_workspace.texts().newCaption,
-                         m_workspace.texts().newPromptText, QMessageBox::Yes | QMessageBox::No,
-                         this);
-    question.setObjectName(QStringLiteral("NewQuestion"));
-    if (question.exec() != QMessageBox::Yes)
+    if (!m_files->newConfiguration())
         return;
-    if (m_channel)
-        m_channel->hideOverlayEditors();
-    if (m_history)
-        m_history->commitPending();
-    ChannelFile::newConfiguration(m_workspace);
     // A new configuration has nothing to lose yet.
     record([this] { return FileNewItem->text(); });
     markSaved();
@@ -719,82 +696,32 @@ void TMainForm::ToolButton9Click()
 
 void TMainForm::ToolButton1Click()
 {
-    ErrorBox::run(this, [this] {
-        commitPendingEdit(false);
-        const QString path = chooseFile(false);
-        if (!path.isEmpty())
-            openChannelFile(path);
-    });
+    m_files->open();
 }
 
 void TMainForm::openFile(const QString &path)
 {
-    ErrorBox::run(this, [this, &path] {
-        commitPendingEdit(false);
-        openChannelFile(path);
-    });
-}
-
-void TMainForm::openChannelFile(const QString &path)
-{
-    const bool opened = ChannelFile::open(m_workspace, path);
-    if (m_channel)
-        m_channel->hideFrequencyEditor();
-    if (opened) {
-        record([this] { return FileOpenItem->text(); });
-        markSaved();
-    }
+    m_files->open(path);
 }
 
 void TMainForm::ToolButton2Click()
 {
-    saveConfiguration();
-}
-
-bool TMainForm::saveConfiguration()
-{
-    bool saved = false;
-    ErrorBox::run(this, [this, &saved] {
-        commitPendingEdit(false);
-        const QString path = chooseFile(true);
-        if (path.isEmpty())
-            return;
-        ChannelFile::save(m_workspace, path);
-        markSaved();
-        saved = true;
-    });
-    return saved;
+    m_files->save();
 }
 
 void TMainForm::FileImportCsvItemClick()
 {
-    ErrorBox::run(this, [this] {
-        commitPendingEdit(false);
-        const QString path = chooseFile(false, true);
-        if (path.isEmpty())
-            return;
-        // The whole list is read and checked before the box asks; Cancel
-        // leaves everything as it was.
-        const ChannelCsv::Import import = ChannelCsv::read(path, m_workspace);
-        if (!ImportBox::confirm(this, m_workspace.texts(), import, QFileInfo(path).fileName()))
-            return;
-        if (m_channel)
-            m_channel->hideOverlayEditors();
-        ChannelCsv::apply(import, m_workspace);
-        record([this] { return FileImportCsvItem->text(); });
-    });
+    m_files->importCsv();
 }
 
 void TMainForm::FileExportCsvItemClick()
 {
-    ErrorBox::run(this, [this] {
-        commitPendingEdit(false);
-        // A cell the list cannot express is reported before a file is chosen.
-        (void)ChannelCsv::encode(m_workspace);
-        const QString path = chooseFile(true, true);
-        if (!path.isEmpty())
-            ChannelCsv::save(m_workspace, path);
-    });
+    m_files->exportCsv();
+}
+
+void TMainForm::CompareFileItemClick()
+{
+    m_files->compareWithFile();
 }
 
 void TMainForm::FleetItemClick()
@@ -855,29 +782,6 @@ void TMainForm::startExchange(int tag)
         CompareBox box(m_workspace, *m_readWrite->comparedRadio(), QString(), this);
         box.exec();
     }
-}
-
-void TMainForm::CompareFileItemClick()
-{
-    ErrorBox::run(this, [this] {
-        commitPendingEdit(false);
-        const QString path = chooseFile(false);
-        if (path.isEmpty())
-            return;
-        Workspace file;
-        file.adoptSettingsOf(m_workspace);
-        const QString name = QFileInfo(path).fileName();
-        if (!ChannelFile::open(file, path)) {
-            const LanguageTexts &texts = m_workspace.texts();
-            QMessageBox box(QMessageBox::Warning, texts.warningCaption,
-                            texts.compareNotFileText.arg(name), QMessageBox::Ok, this);
-            box.setObjectName(QStringLiteral("WarningBox"));
-            box.exec();
-            return;
-        }
-        CompareBox box(m_workspace, file, name, this);
-        box.exec();
-    });
 }
 
 void TMainForm::setLinkPorts(LinkPorts ports)
@@ -972,7 +876,7 @@ bool TMainForm::confirmClose()
     question.setEscapeButton(QMessageBox::Cancel);
     switch (question.exec()) {
     case QMessageBox::Save:
-        return saveConfiguration();
+        return m_files->save();
     case QMessageBox::Discard:
         return true;
     default:

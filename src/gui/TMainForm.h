@@ -8,6 +8,7 @@
 
 class ChildWindow;
 class EditHistory;
+class FileCommands;
 class LinkPort;
 class QAction;
 class QComboBox;
@@ -152,18 +153,10 @@ private:
     // The radio information window's status line: the administrator label's
     // caption and the administrator name.
     void showAdministratorStatus();
-    // A file dialog for a channel file, or with csvList for a CSV channel list.
-    QString chooseFile(bool forSaving, bool csvList = false);
-    // Loads the file into the workspace (ChannelFile::open, which throws
-    // AppError) and hides the frequency editor over the old contents.
-    void openChannelFile(const QString &path);
     void startExchange(int tag);
     // A channel editor clipboard command on the committed configuration;
     // its error goes to the error box.
     void runClipboardCommand(void (Tchannel::*command)());
-    // Saves through the Save dialog; false when the user cancels it or the
-    // save fails (the error is shown).
-    bool saveConfiguration();
     // Commits the edit under way as a step of its own; false when the
     // commit failed (the error is shown).
     bool commitEdit();
@@ -196,10 +189,10 @@ private:
     QString m_writeButtonText = QStringLiteral("写 频");
     bool m_startedUp = false;
     bool m_settingsSaved = false;
-    bool m_demo = false;      // demo mode: the status line says so for the whole run
-    int m_portBeforeDemo = 0; // the user's port number while demo mode holds port 1
-    QString m_fileDir;        // the folder the file dialogs open in: the last one used
-    LinkPorts m_linkPorts;    // empty: the system's serial ports
+    bool m_demo = false;                   // demo mode: the status line says so for the whole run
+    int m_portBeforeDemo = 0;              // the user's port number while demo mode holds port 1
+    std::unique_ptr<FileCommands> m_files; // the File menu's work
+    LinkPorts m_linkPorts;                 // empty: the system's serial ports
 
     QMdiArea *m_mdi;              // client area holding the child windows
     QAction *FileNewItem;         // 文件 › 新建

@@ -1,0 +1,158 @@
+#include "gui/FileCommands.h"
+
+#include "core/files/ChannelCsv.h"
+#include "core/files/ChannelFile.h"
+#include "core/workspace/Workspace.h"
+#include "gui/CompareBox.h"
+#include "gui/ErrorBox.h"
+#include "gui/ImportBox.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+FileCommands::FileCommands(Workspace &workspace, QWidget *window, Hooks hooks)
+    : m_workspace(workspace), m_window(window), m_hooks(std::move(hooks))
+{
+}
+
+QString FileCommands::chooseFile(bool forSaving, bool csvList)
+{
+    const QString filter = csvList ? ChannelCsv::dialogFilter() : ChannelFile::dialogFilter();
+    QFileDialog dialog(m_window, QString(), m_fileDir, filter);
+    if (csvList)
+        dialog.setObjectName(forSaving ? QStringLiteral("ExportCsvDialog")
+                                       : QStringLiteral("ImportCsvDialog"));
+    else
+        dialog.setObjectName(forSaving ? QStringLiteral("SaveDialog1")
+                                       : QStringLiteral("OpenDialog1"));
+    dialog.setDefaultSuffix(csvList ? ChannelCsv::defaultSuffix() : ChannelFile::defaultSuffix());
+    // Qt's own dialog collapses the blanks of a filter's caption; its list
+    // of file types shows the caption as it is.
+    if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+        types->setItemText(0, filter);
+    if (forSaving) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // Saving over an existing file is what the user asked for.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // A typed name that does not exist reaches Open, which reports it.
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString path = dialog.selectedFiles().constFirst();
+    m_fileDir = QFileInfo(path).absolutePath();
+    return path;
+}
+
+bool FileCommands::newConfiguration()
+{
+    QMessageBox question(QMessageBox::Warning, m_workspace.texts().newCaption,
+                         m_workspace.texts().newPromptText, QMessageBox::Yes | QMessageBox::No,
+                         m_window);
+    question.setObjectName(QStringLiteral("NewQuestion"));
+    if (question.exec() != QMessageBox::Yes)
+        return false;
+    m_hooks.hideOverlayEditors();
+    m_hooks.commitHistory();
+    ChannelFile::newConfiguration(m_workspace);
+    return true;
+}
+
+void FileCommands::open()
+{
+    ErrorBox::run(m_window, [this] {
+        m_hooks.commitPendingEdit(false);
+        const QString path = chooseFile(false);
+        if (!path.isEmpty())
+            openChannelFile(path);
+    });
+}
+
+void FileCommands::open(const QString &path)
+{
+    ErrorBox::run(m_window, [this, &path] {
+        m_hooks.commitPendingEdit(false);
+        openChannelFile(path);
+    });
+}
+
+void FileCommands::openChannelFile(const QString &path)
+{
+    const bool opened = ChannelFile::open(m_workspace, path);
+    m_hooks.hideFrequencyEditor();
+    if (opened)
+        m_hooks.opened();
+}
+
+bool FileCommands::save()
+{
+    bool saved = false;
+    ErrorBox::run(m_window, [this, &saved] {
+        m_hooks.commitPendingEdit(false);
+        const QString path = chooseFile(true);
+        if (path.isEmpty())
+            return;
+        ChannelFile::save(m_workspace, path);
+        m_hooks.saved();
+        saved = true;
+    });
+    return saved;
+}
+
+void FileCommands::importCsv()
+{
+    ErrorBox::run(m_window, [this] {
+        m_hooks.commitPendingEdit(false);
+        const QString path = chooseFile(false, true);
+        if (path.isEmpty())
+            return;
+        // The whole list is read and checked before the box asks; Cancel
+        // leaves everything as it was.
+        const ChannelCsv::Import import = ChannelCsv::read(path, m_workspace);
+        if (!ImportBox::confirm(m_window, m_workspace.texts(), import, QFileInfo(path).fileName()))
+            return;
+        m_hooks.hideOverlayEditors();
+        ChannelCsv::apply(import, m_workspace);
+        m_hooks.imported();
+    });
+}
+
+void FileCommands::exportCsv()
+{
+    ErrorBox::run(m_window, [this] {
+        m_hooks.commitPendingEdit(false);
+        // A cell the list cannot express is reported before a file is chosen.
+        (void)ChannelCsv::encode(m_workspace);
+        const QString path = chooseFile(true, true);
+        if (!path.isEmpty())
+            ChannelCsv::save(m_workspace, path);
+    });
+}
+
+void FileCommands::compareWithFile()
+{
+    ErrorBox::run(m_window, [this] {
+        m_hooks.commitPendingEdit(false);
+        const QString path = chooseFile(false);
+        if (path.isEmpty())
+            return;
+        Workspace file;
+        file.adoptSettingsOf(m_workspace);
+        const QString name = QFileInfo(path).fileName();
+        if (!ChannelFile::open(file, path)) {
+            const LanguageTexts &texts = m_workspace.texts();
+            QMessageBox box(QMessageBox::Warning, texts.warningCaption,
+                            texts.compareNotFileText.arg(name), QMessageBox::Ok, m_window);
+            box.setObjectName(QStringLiteral("WarningBox"));
+            box.exec();
+            return;
+        }
+        CompareBox box(m_workspace, file, name, m_window);
+        box.exec();
+    });
+}

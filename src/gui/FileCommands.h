@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class Workspace;
+
+// The File menu's work on the configuration: New, Open, Save, Import and
+// Export CSV, Compare with file, with the file dialogs (which open in the
+// folder used last) and their boxes. The main window keeps the menus and
+// tells it, through hooks, how to commit the edit under way and what to
+// record in the undo history.
+class FileCommands
+{
+public:
+    struct Hooks {
+        // Commits the edit under way as a step of its own; hides the list
+        // editors too when asked (the frequency editor always).
+        std::function<void(bool hideListEditors)> commitPendingEdit;
+        std::function<void()> hideFrequencyEditor;
+        std::function<void()> hideOverlayEditors;
+        // The undo history: the step under way committed, a file opened (a
+        // step, and the configuration as saved), a list imported (a step),
+        // the configuration saved.
+        std::function<void()> commitHistory;
+        std::function<void()> opened;
+        std::function<void()> imported;
+        std::function<void()> saved;
+    };
+
+    FileCommands(Workspace &workspace, QWidget *window, Hooks hooks);
+
+    // New: asks first; true when the configuration was replaced by a new one.
+    bool newConfiguration();
+    // Open through the Open dialog, or the file given; errors go to the box.
+    void open();
+    void open(const QString &path);
+    // Save through the Save dialog; false when the user cancels it or the
+    // save fails (the error is shown).
+    bool save();
+    // Import CSV: the whole list read and checked, then the import box; OK
+    // replaces the channel table.
+    void importCsv();
+    void exportCsv();
+    // Compare with file: the differences between the configuration and a
+    // channel file the user chooses, in the comparison box.
+    void compareWithFile();
+
+private:
+    // A file dialog for a channel file, or with csvList for a CSV channel list.
+    QString chooseFile(bool forSaving, bool csvList = false);
+    // Loads the file into the workspace (ChannelFile::open, which throws
+    // AppError) and hides the frequency editor over the old contents.
+    void openChannelFile(const QString &path);
+
+    Workspace &m_workspace;
+    QWidget *m_window;
+    Hooks m_hooks;
+    QString m_fileDir; // the folder the file dialogs open in: the last one used
+};
