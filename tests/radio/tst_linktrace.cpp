@@ -32,8 +32,9 @@ struct Rig {
 
     Rig()
     {
-        if (!radio.start())
-            qFatal("no pseudo-terminal: %s", qPrintable(radio.errorString()));
+        // The simulated line: the trace's times are the line's.
+        radio.startSimulated();
+        link.setPort(radio.linkPort());
         ws.bands().add(QStringLiteral("400-470MHz"));
         ws.bands().setCurrentIndex(0);
         ws.channels().labelRows();
@@ -242,7 +243,8 @@ private Q_SLOTS:
         QCOMPARE(rig.run(Direction::Read), Result::Failed);
         QVERIFY(rig.link.isLost() || !rig.link.isOpen());
         VirtualRadio next;
-        QVERIFY(next.start());
+        next.startSimulated();
+        rig.link.setPort(next.linkPort());
         rig.lines.clear();
         QCOMPARE(rig.exchange.run(Direction::Identify, next.devicePath()), Result::Success);
         const auto msOf = [&](const QString &what) {

@@ -62,12 +62,22 @@ void LinkTrace::setSink(std::function<void(const QString &)> sink)
 void LinkTrace::begin(const QString &title)
 {
     m_clock.restart();
+    if (m_ticks)
+        m_startTick = m_ticks();
     event(title);
 }
 
 qint64 LinkTrace::elapsedMs() const
 {
-    return m_clock.elapsed();
+    return m_ticks ? qint64(quint32(m_ticks() - m_startTick)) : m_clock.elapsed();
+}
+
+void LinkTrace::setTimeSource(std::function<quint32()> ticks)
+{
+    m_ticks = std::move(ticks);
+    m_clock.restart();
+    if (m_ticks)
+        m_startTick = m_ticks();
 }
 
 void LinkTrace::sent(const QByteArray &frame)

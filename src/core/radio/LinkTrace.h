@@ -60,6 +60,10 @@ public:
     // An exchange starts: the clock restarts at 0 and the title is written.
     void begin(const QString &title);
     qint64 elapsedMs() const;
+    // The millisecond counter the trace's times are read from (the link's
+    // port clock, which may be a simulated line's); none: a monotonic clock
+    // of the trace's own. The clock restarts at 0.
+    void setTimeSource(std::function<quint32()> ticks);
 
     // A frame sent, its check byte included; its meaning is worked out.
     void sent(const QByteArray &frame);
@@ -89,4 +93,6 @@ private:
     QString m_path;
     QString m_errorString;
     QElapsedTimer m_clock;
+    std::function<quint32()> m_ticks;
+    quint32 m_startTick = 0;
 };

@@ -44,6 +44,15 @@ SerialLink::SerialLink(std::function<bool()> singlePort, QObject *parent)
 
 SerialLink::~SerialLink() = default;
 
+void SerialLink::setTrace(LinkTrace *trace)
+{
+    if (m_trace)
+        m_trace->setTimeSource({});
+    m_trace = trace;
+    if (m_trace)
+        m_trace->setTimeSource([this] { return ticks(); });
+}
+
 void SerialLink::setSinglePortSource(std::function<bool()> singlePort)
 {
     m_singlePort = std::move(singlePort);

@@ -47,7 +47,10 @@ public:
 
     // Where the link reports what it sends, receives and does; none by
     // default. The trace must outlive its use here.
-    void setTrace(LinkTrace *trace) { m_trace = trace; }
+    // The trace's times are read from the port's clock while it is set here
+    // (until it is taken off with another trace or none); so a trace is
+    // not written to once its link is gone.
+    void setTrace(LinkTrace *trace);
     LinkTrace *trace() const { return m_trace; }
 
     // Opens the device at 9600 bit/s 8N1, no flow control, DTR and RTS
