@@ -1,5 +1,7 @@
 #include "core/files/ChannelCsv.h"
 
+#include "core/files/CsvText.h"
+
 #include "core/base/AppError.h"
 #include "core/base/LocaleNumber.h"
 #include "core/channels/ChannelWords.h"
@@ -347,103 +349,9 @@ QStringList exportRow(const ChannelTable &table, int row, const LanguageTexts &w
 
 // Import ----------------------------------------------------------------------------------
 
-// One record of the file: its fields and the line it starts on.
-struct Record {
-    int line = 0;
-    QStringList fields;
-};
-
-// The records of the text: fields part at commas, records at CR LF, LF or
-// CR. A field that starts with a quote runs to the next lone quote, and two
-// quotes in it stand for one; commas and line ends inside belong to it.
-// Throws AppError for a quoted field that is never closed.
-QList<Record> records(const QString &text)
-{
-    QList<Record> records;
-    Record record{1, {}};
-    QString field;
-    bool inQuotes = false;
-    bool fieldQuoted = false; // the field had quotes: it is there even when empty
-    int line = 1;
-    int quoteLine = 0;
-    const qsizetype size = text.size();
-    const auto endField = [&] {
-        record.fields << field;
-        field.clear();
-        fieldQuoted = false;
-    };
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
-        // CR LF is one line end.
-        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        if (inQuotes) {
-            if (c == QLatin1Char('"') && i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                inQuotes = false;
-            } else if (lineEnd) {
-                ++line;
-                field += QLatin1Char('\n');
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && field.isEmpty() && !fieldQuoted) {
-            inQuotes = true;
-            fieldQuoted = true;
-            quoteLine = line;
-        } else if (c == QLatin1Char(',')) {
-            endField();
-        } else if (lineEnd) {
-            endField();
-            records << record;
-            record = Record{++line, {}};
-        } else {
-            field += c;
-        }
-    }
-    if (inQuotes)
-        throw AppError(QStringLiteral("The quoted field that starts on line %1 is never closed")
-                           .arg(quoteLine));
-    if (!field.isEmpty() || fieldQuoted || !record.fields.isEmpty()) {
-        endField();
-        records << record;
-    }
-    return records;
-}
-
-// The columns of the header, by name: blanks around a name and its case do
-// not count; the first of two columns of one name is used.
-class Header
-{
-public:
-    explicit Header(const QStringList &names)
-    {
-        for (int i = 0; i < names.size(); ++i) {
-            const QString key = names.at(i).trimmed().toLower();
-            if (!m_index.contains(key))
-                m_index.insert(key, i);
-        }
-    }
-    bool has(const char *name) const
-    {
-        return m_index.contains(QString::fromLatin1(name).toLower());
-    }
-    // The record's field of the column, without blanks around it; empty when
-    // the file has no such column or the record is short.
-    QString value(const Record &record, const char *name) const
-    {
-        const int index = m_index.value(QString::fromLatin1(name).toLower(), -1);
-        return index < 0 ? QString() : record.fields.value(index).trimmed();
-    }
-
-private:
-    QHash<QString, int> m_index;
-};
+using CsvText::Header;
+using CsvText::Record;
+using CsvText::records;
 
 // Checks one row into a channel; its problems are added to `problems`.
 class RowReader

@@ -1,5 +1,7 @@
 #include "core/programming/FleetLog.h"
 
+#include "core/files/CsvText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,20 +9,7 @@
 
 #include <unistd.h>
 
-namespace
-{
-
-QString field(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
+using CsvText::field;
 
 const char *FleetLog::header(Kind kind)
 {
