@@ -2,11 +2,10 @@
 
 #include <QStringList>
 
-// ktprog-cli: the read, write, show, identify, ports, export and import
-// commands over one workspace that is loaded from the program's settings
-// files as the program loads it at start-up. Messages go to stderr, one line
-// for each failure (and for each problem of an imported list); show and
-// ports print to stdout.
+// ktprog-cli: the commands of the table in Commands.h over one workspace
+// that is loaded from the program's settings files as the program loads it
+// at start-up. Messages go to stderr, one line for each failure (and for
+// each problem of an imported list); results go to stdout.
 namespace CliTool
 {
 

@@ -1,11 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "cli/Commands.h"
 #include "core/workspace/LanguageSwitch.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
-#include <algorithm>
-#include <initializer_list>
 
 namespace
 {
@@ -14,42 +13,13 @@ using Command = Invocation::Command;
 
 constexpr int MaxAdministratorLength = 7;
 
-const char *const kDescription =
+const char *const kIntroduction =
     "Reads, writes and shows the configuration of a KT-100 series radio.\n"
     "\n"
-    "Commands:\n"
-    "  read --port DEVICE -o FILE.q42   read the radio and save its configuration\n"
-    "  write FILE.q42 --port DEVICE     write the configuration of a channel file:\n"
-    "                                   the radio is backed up first and read back\n"
-    "                                   after the write to prove it\n"
-    "  show FILE.q42                    print the configuration of a channel file\n"
-    "  identify --port DEVICE           ask the radio what it is: model, band, last\n"
-    "                                   write time and administrator; writes nothing\n"
-    "  ports                            list COM1 to COM16 that stand for a device:\n"
-    "                                   the device, its adapter, and whether it can\n"
-    "                                   be opened now (and if not, why)\n"
-    "  export FILE.q42 -o LIST.csv      write the channels of a channel file as a\n"
-    "                                   channel list in CHIRP's CSV format\n"
-    "  fleet FILE.q42 --port DEVICE     write the channel file into many radios, one\n"
-    "                                   after another: plug in and switch on each\n"
-    "                                   radio, wait for \"unplug it\", next; each is\n"
-    "                                   logged (--log, default fleet-log.csv here);\n"
-    "                                   Ctrl+C or --count N ends the run\n"
-    "  diff A.q42 B.q42                 what differs from A to B, one line each, in\n"
-    "                                   the words of the interface language\n"
-    "  diff FILE.q42 --port DEVICE      what a write of the file would change in the\n"
-    "                                   radio (the radio is read; nothing is written);\n"
-    "                                   exit code 0 when equal, 1 when they differ\n"
-    "  fleet FILE.q42 --check --port DEVICE\n"
-    "                                   check many radios against the file, one after\n"
-    "                                   another: each is read (nothing is written),\n"
-    "                                   compared and logged as same or differs\n"
-    "  import LIST.csv -o FILE.q42      make a channel file of a CHIRP CSV list: its\n"
-    "                                   rows become channels 1 to 16, checked against\n"
-    "                                   the band (--band, else the settings' band);\n"
-    "                                   rows that cannot be taken are listed on stderr\n"
-    "                                   and left out (--strict: nothing is written)\n"
-    "\n"
+    "Commands:\n";
+
+// After the commands; %1: the commands that take --json.
+const char *const kNotes =
     "DEVICE is a device path (/dev/ttyUSB0) or a port name COM1 to COM16 as the\n"
     "settings map them; without --port the settings' port is used. The settings\n"
     "(bands, model, ports, language, administrator) come from sysini.ini and\n"
@@ -66,7 +36,7 @@ const char *const kDescription =
     "first (a second Ctrl+C ends at once). On success read and write print one\n"
     "result line on stdout.\n"
     "\n"
-    "--json (diff, identify, show) prints one JSON document on stdout instead of\n"
+    "--json (%1) prints one JSON document on stdout instead of\n"
     "text; the README lists its fields.\n"
     "\n"
     "Exit codes: 0 success, 1 the exchange (or the backup) failed or the write was\n"
@@ -76,53 +46,55 @@ const char *const kDescription =
     "write the backup named), 7 written, but not verified (the read-back did not\n"
     "finish).";
 
-struct CommandName {
-    const char *name;
-    Command command;
-    int files; // positional file arguments after the command
-};
-constexpr CommandName kCommands[] = {
-    {"read", Command::Read, 0},         {"write", Command::Write, 1},
-    {"show", Command::Show, 1},         {"ports", Command::Ports, 0},
-    {"identify", Command::Identify, 0}, {"export", Command::Export, 1},
-    {"import", Command::Import, 1},     {"fleet", Command::Fleet, 1},
-    {"diff", Command::Diff, 1}, // a second file, or --port
-};
+// The column where the help's command summaries start; a usage too long to
+// leave two spaces before it stands on a line of its own.
+constexpr int SummaryColumn = 35;
+
+// The help's list of commands: each usage with its summary beside it.
+QString commandsText()
+{
+    const QString indent(SummaryColumn, QLatin1Char(' '));
+    QStringList lines;
+    for (const CommandSpec &command : commands()) {
+        for (const CommandSpec::Usage &usage : command.usages) {
+            const QString line = QStringLiteral("  ") + QLatin1String(usage.line);
+            QStringList summary = QString::fromLatin1(usage.summary).split(QLatin1Char('\n'));
+            if (line.size() + 2 <= SummaryColumn)
+                lines << line.leftJustified(SummaryColumn) + summary.takeFirst();
+            else
+                lines << line;
+            for (const QString &rest : summary)
+                lines << indent + rest;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 // The commands as a list in words: "read, write, … or diff".
 QString commandList()
 {
     QStringList names;
-    for (const CommandName &command : kCommands)
+    for (const CommandSpec &command : commands())
         names << QLatin1String(command.name);
     const QString last = names.takeLast();
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-// Which commands take which option; options not listed here (config-dir,
-// band, lang) apply to every command.
-struct OptionUse {
-    const char *option;
-    std::initializer_list<Command> commands;
-};
-const OptionUse kRestricted[] = {
-    {"port", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
-    {"output", {Command::Read, Command::Export, Command::Import}},
-    {"strict", {Command::Import}},
-    {"dry-run", {Command::Write}},
-    {"check", {Command::Fleet}},
-    {"json", {Command::Diff, Command::Identify, Command::Show}},
-    {"single-port",
-     {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
-    {"fast", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
-    {"trace", {Command::Read, Command::Write, Command::Identify, Command::Fleet, Command::Diff}},
-    {"admin", {Command::Write, Command::Fleet}},
-    {"count", {Command::Fleet}},
-    {"log", {Command::Fleet}},
-    {"no-backup", {Command::Write, Command::Fleet}},
-    {"no-verify", {Command::Write, Command::Fleet}},
-    {"backup-dir", {Command::Write, Command::Fleet}},
-};
+// The commands that take an option, as its help and the notes name them:
+// "read, write, identify".
+QString appliesTo(const QString &option)
+{
+    return commandsTaking(option).join(QStringLiteral(", "));
+}
+
+const CommandSpec *findCommand(const QString &name)
+{
+    for (const CommandSpec &command : commands()) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
 
 bool isAscii(const QString &text)
 {
@@ -138,92 +110,113 @@ bool isAscii(const QString &text)
 namespace CommandLine
 {
 
+const std::vector<OptionSpec> &options()
+{
+    static const std::vector<OptionSpec> table = {
+        {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("Show this help")},
+        {{QStringLiteral("version")}, {}, QStringLiteral("Show the version")},
+        {{QStringLiteral("port")},
+         QStringLiteral("device"),
+         QStringLiteral("Serial device or COM1..COM16; default: the settings' port")},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         QStringLiteral("file"),
+         QStringLiteral("File to create: the channel file or the CSV list")},
+        {{QStringLiteral("single-port")},
+         {},
+         QStringLiteral("Single-wire cable that echoes what is sent")},
+        {{QStringLiteral("config-dir")},
+         QStringLiteral("dir"),
+         QStringLiteral("Read sysini.ini and userini.ini in <dir> instead of the program's "
+                        "folder")},
+        {{QStringLiteral("admin")},
+         QStringLiteral("name"),
+         QStringLiteral("Administrator name a write stores in the radio: up to 7 ASCII "
+                        "characters; default: userini.ini")},
+        {{QStringLiteral("band")},
+         QStringLiteral("band"),
+         QStringLiteral("Band such as 400-470MHz, added to the band list for this run where "
+                        "missing and selected; a read accepts only radios of a listed band")},
+        {{QStringLiteral("lang")},
+         QStringLiteral("1|2|3"),
+         QStringLiteral("Language of the cell words and lists: 1 simplified Chinese, 2 English, "
+                        "3 traditional Chinese (default: the settings' language)")},
+        {{QStringLiteral("no-backup")}, {}, QStringLiteral("No backup of the radio first")},
+        {{QStringLiteral("no-verify")}, {}, QStringLiteral("No read-back after the write")},
+        {{QStringLiteral("backup-dir")},
+         QStringLiteral("DIR"),
+         QStringLiteral("Keep the backup in DIR; default: ~/.local/share/KT-700/backups")},
+        {{QStringLiteral("trace")},
+         QStringLiteral("FILE"),
+         QStringLiteral("Append a trace of the link to FILE, - for stderr")},
+        {{QStringLiteral("strict")},
+         {},
+         QStringLiteral("Write nothing (exit code 4) when any row of the list has a problem")},
+        {{QStringLiteral("count")},
+         QStringLiteral("N"),
+         QStringLiteral("End after N radios; default: until Ctrl+C")},
+        {{QStringLiteral("log")},
+         QStringLiteral("FILE"),
+         QStringLiteral("The log file, one CSV line per radio; default: fleet-log.csv")},
+        {{QStringLiteral("fast")},
+         {},
+         QStringLiteral("Fast transfer: each step moves on as soon as the radio has answered; "
+                        "older radios may need the full pauses")},
+        {{QStringLiteral("dry-run")},
+         {},
+         QStringLiteral("Read the radio (kept as a backup) and list what the write would "
+                        "change; nothing is written")},
+        {{QStringLiteral("json")},
+         {},
+         QStringLiteral("Print one JSON document instead: words in English, frequencies as "
+                        "text and in MHz")},
+        {{QStringLiteral("check")},
+         {},
+         QStringLiteral("Read each radio and compare it with the file; nothing is written")},
+    };
+    return table;
+}
+
 Parsed parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    parser.setApplicationDescription(
+        QString::fromLatin1(kIntroduction) + commandsText() + QStringLiteral("\n\n") +
+        QString::fromLatin1(kNotes).arg(appliesTo(QStringLiteral("json"))));
     parser.addPositionalArgument(QStringLiteral("command"), commandList() + QLatin1Char('.'),
                                  QStringLiteral("command"));
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("The channel file to write, show or export, or the list to import."),
         QStringLiteral("[FILE.q42|LIST.csv]"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("Show the version."));
-    const QCommandLineOption port(
-        QStringLiteral("port"),
-        QStringLiteral(
-            "Serial device or COM1..COM16 (read, write, identify; default: the settings' port)."),
-        QStringLiteral("device"));
-    const QCommandLineOption output(
-        {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("File to create: the channel file of read and import, the list of export."),
-        QStringLiteral("file"));
-    const QCommandLineOption strict(
-        QStringLiteral("strict"),
-        QStringLiteral("import: write nothing (exit code 4) when any row has a problem."));
-    const QCommandLineOption dryRun(
-        QStringLiteral("dry-run"),
-        QStringLiteral("write: read the radio (kept as a backup) and list what the write would "
-                       "change; nothing is written."));
-    const QCommandLineOption check(
-        QStringLiteral("check"),
-        QStringLiteral("fleet: read each radio and compare it with the file; nothing is written."));
-    const QCommandLineOption json(
-        QStringLiteral("json"),
-        QStringLiteral("diff, identify, show: print one JSON document instead (words in English, "
-                       "frequencies as text and in MHz)."));
-    const QCommandLineOption singlePort(
-        QStringLiteral("single-port"),
-        QStringLiteral("Single-wire cable that echoes what is sent (read, write, identify)."));
-    const QCommandLineOption fast(
-        QStringLiteral("fast"),
-        QStringLiteral("Fast transfer: each step moves on as soon as the radio has answered "
-                       "(read, write, identify, fleet; older radios may need the full pauses)."));
-    const QCommandLineOption count(QStringLiteral("count"),
-                                   QStringLiteral("fleet: end after N radios (default: until "
-                                                  "Ctrl+C)."),
-                                   QStringLiteral("N"));
-    const QCommandLineOption log(
-        QStringLiteral("log"),
-        QStringLiteral("fleet: the log file, one CSV line per radio (default: fleet-log.csv)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption trace(
-        QStringLiteral("trace"),
-        QStringLiteral("Append a trace of the link to FILE, - for stderr (read, write, identify)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption configDir(
-        QStringLiteral("config-dir"),
-        QStringLiteral("Read sysini.ini and userini.ini in <dir> instead of the program's folder."),
-        QStringLiteral("dir"));
-    const QCommandLineOption admin(
-        QStringLiteral("admin"),
-        QStringLiteral("Administrator name the write stores in the radio (up to 7 ASCII "
-                       "characters; default: userini.ini)."),
-        QStringLiteral("name"));
-    const QCommandLineOption band(
-        QStringLiteral("band"),
-        QStringLiteral("Band such as 400-470MHz, added to the band list for this run where "
-                       "missing and selected; a read accepts only radios of a listed band."),
-        QStringLiteral("band"));
-    const QCommandLineOption language(
-        QStringLiteral("lang"),
-        QStringLiteral("Language of the cell words and lists: 1 simplified Chinese, 2 English, "
-                       "3 traditional Chinese (default: the settings' language)."),
-        QStringLiteral("1|2|3"));
-    const QCommandLineOption noBackup(QStringLiteral("no-backup"),
-                                      QStringLiteral("write: no backup of the radio first."));
-    const QCommandLineOption noVerify(QStringLiteral("no-verify"),
-                                      QStringLiteral("write: no read-back after the write."));
-    const QCommandLineOption backupDir(
-        QStringLiteral("backup-dir"),
-        QStringLiteral("write: keep the backup in DIR (default: ~/.local/share/KT-700/backups)."),
-        QStringLiteral("DIR"));
-    parser.addOptions({help,  version,  port,     output,   singlePort, configDir, admin,
-                       band,  language, noBackup, noVerify, backupDir,  trace,     strict,
-                       count, log,      fast,     dryRun,   json,       check});
+    // Each option's help ends with the commands that take it, if not all do.
+    for (const OptionSpec &option : options()) {
+        const QString commands = appliesTo(option.names.last());
+        parser.addOption(QCommandLineOption(
+            option.names,
+            option.description +
+                (commands.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(commands)),
+            option.valueName));
+    }
+    const QString help = QStringLiteral("help");
+    const QString version = QStringLiteral("version");
+    const QString port = QStringLiteral("port");
+    const QString output = QStringLiteral("output");
+    const QString strict = QStringLiteral("strict");
+    const QString dryRun = QStringLiteral("dry-run");
+    const QString check = QStringLiteral("check");
+    const QString json = QStringLiteral("json");
+    const QString singlePort = QStringLiteral("single-port");
+    const QString fast = QStringLiteral("fast");
+    const QString count = QStringLiteral("count");
+    const QString log = QStringLiteral("log");
+    const QString trace = QStringLiteral("trace");
+    const QString configDir = QStringLiteral("config-dir");
+    const QString admin = QStringLiteral("admin");
+    const QString band = QStringLiteral("band");
+    const QString language = QStringLiteral("lang");
+    const QString noBackup = QStringLiteral("no-backup");
+    const QString noVerify = QStringLiteral("no-verify");
+    const QString backupDir = QStringLiteral("backup-dir");
 
     Parsed parsed;
     Invocation &inv = parsed.invocation;
@@ -249,11 +242,7 @@ Parsed parse(const QStringList &arguments)
         return parsed;
     }
     const QString name = positional.takeFirst();
-    const CommandName *found = nullptr;
-    for (const CommandName &command : kCommands) {
-        if (name == QLatin1String(command.name))
-            found = &command;
-    }
+    const CommandSpec *found = findCommand(name);
     if (!found) {
         parsed.error = QStringLiteral("unknown command '%1' (%2)").arg(name, commandList());
         return parsed;
@@ -276,10 +265,10 @@ Parsed parse(const QStringList &arguments)
                            : QStringLiteral("%1 takes no file argument").arg(name);
         return parsed;
     }
-    for (const OptionUse &use : kRestricted) {
-        const QString option = QLatin1String(use.option);
-        if (parser.isSet(option) && std::find(use.commands.begin(), use.commands.end(),
-                                              inv.command) == use.commands.end()) {
+    for (const OptionSpec &spec : options()) {
+        const QString option = spec.names.last();
+        if (parser.isSet(option) && !commandsTaking(option).isEmpty() &&
+            !found->options.contains(option)) {
             parsed.error = QStringLiteral("--%1 does not apply to %2").arg(option, name);
             return parsed;
         }

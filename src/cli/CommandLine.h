@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // What one call of ktprog-cli asks for, parsed and checked from its
 // arguments. Only the shape of the arguments is checked here; files, ports
@@ -37,14 +38,14 @@ struct Invocation {
     // write: a backup of the radio first and a read-back after, by default.
     bool backup = true;
     bool verify = true;
-    QString backupDir; // empty: the user's backup folder
-    int count = 0;     // fleet: radios to write; 0: until stopped
-    QString log;       // fleet: the log file; empty: fleet-log.csv in the current folder
-    QString trace;     // read, write, identify: the link trace's file, "-" for stderr; empty: none
+    QString backupDir;   // empty: the user's backup folder
+    int count = 0;       // fleet: radios to write; 0: until stopped
+    QString log;         // fleet: the log file; empty: fleet-log.csv in the current folder
+    QString trace;       // the link trace's file, "-" for stderr; empty: none
     bool strict = false; // import: any problem of the list writes no file
     bool dryRun = false; // write: the backup read and the changes, nothing written
     bool check = false;  // fleet: read and compare each radio, write nothing
-    bool json = false;   // diff, identify, show: one JSON document on stdout
+    bool json = false;   // one JSON document on stdout
 };
 
 namespace CommandLine
@@ -58,5 +59,16 @@ struct Parsed {
 
 // The arguments as the program received them, the program's name first.
 Parsed parse(const QStringList &arguments);
+
+// One option of the command line. Which commands take it is told by the
+// commands' records (Commands.h); its help ends with their names.
+struct OptionSpec {
+    QStringList names;   // the short name first, if any; the long name last
+    QString valueName;   // empty: a switch
+    QString description; // without its full stop
+};
+
+// The options in the order the help lists them.
+const std::vector<OptionSpec> &options();
 
 } // namespace CommandLine

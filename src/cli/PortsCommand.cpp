@@ -1,5 +1,8 @@
 #include "cli/PortsCommand.h"
 
+#include "cli/CliShared.h"
+#include "cli/CliTool.h"
+#include "cli/Commands.h"
 #include "core/ports/PortMap.h"
 #include "core/workspace/Workspace.h"
 
@@ -32,6 +35,13 @@ QString stateText(const PortReport &report)
     }
     return QStringLiteral("cannot be opened: ") +
            (report.reason.isEmpty() ? QStringLiteral("no reason given") : report.reason);
+}
+
+// A listing: whatever it finds, even nothing, is a result.
+int run(Workspace &workspace, const Invocation &)
+{
+    CliShared::print(stdout, PortsCommand::text(workspace));
+    return CliTool::Success;
 }
 
 } // namespace
@@ -72,3 +82,14 @@ QString format(const QList<PortReport> &reports)
 }
 
 } // namespace PortsCommand
+
+const CommandSpec portsCommand = {
+    "ports",
+    Invocation::Command::Ports,
+    {{"ports", "list COM1 to COM16 that stand for a device:\n"
+               "the device, its adapter, and whether it can\n"
+               "be opened now (and if not, why)"}},
+    {},
+    0,
+    run,
+};

@@ -1,6 +1,10 @@
 // The command-line tool as a user runs it: the real ktprog-cli program,
 // started with QProcess, against the virtual radio served from this test.
+// Its help and messages are checked against the tool's own table of
+// commands.
 
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "cli/PortsCommand.h"
 #include "core/files/ChannelFile.h"
 #include "core/ports/PortMap.h"
@@ -25,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -67,6 +72,53 @@ void fillAllChannels(Workspace &ws)
 const QStringList kChannel = {"462.12500", "67.0", "467.12500", "OFF", "High", "Wide",
                               "ON",        "ON",   "ON",        "OFF", "ON"};
 
+// The entries of a section of the help ("Options:", "Arguments:"): the first
+// column of each ("-o, --output <file>", "command") to its text, the lines it
+// is wrapped onto joined with a space.
+QMap<QString, QString> helpEntries(const QString &help, const QString &heading)
+{
+    static const QRegularExpression entry(QStringLiteral(R"(^  (\S.*?)  +(\S.*)$)"));
+    QMap<QString, QString> entries;
+    QString key;
+    const QString section = help.section(heading + '\n', 1).section("\n\n", 0, 0);
+    for (const QString &line : section.split('\n')) {
+        const QRegularExpressionMatch match = entry.match(line);
+        if (match.hasMatch()) {
+            key = match.captured(1);
+            entries[key] = match.captured(2);
+        } else if (!key.isEmpty()) {
+            entries[key] += ' ' + line.trimmed();
+        }
+    }
+    return entries;
+}
+
+// Each option's help text by its long name.
+QMap<QString, QString> optionHelp(const QString &help)
+{
+    static const QRegularExpression longName(QStringLiteral(R"(--([\w-]+))"));
+    QMap<QString, QString> texts;
+    const QMap<QString, QString> entries = helpEntries(help, "Options:");
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        texts.insert(longName.match(it.key()).captured(1), it.value());
+    return texts;
+}
+
+// The names of a list in words: "a, b or c".
+QStringList names(const QString &list)
+{
+    return list.isEmpty() ? QStringList() : list.split(QRegularExpression(", | or "));
+}
+
+// The names of the list in parentheses after the text before it:
+// "no command given (read, … or diff)".
+QStringList namesAfter(const QString &text, const QString &before)
+{
+    const QRegularExpression list(QRegularExpression::escape(before) +
+                                  QStringLiteral(R"( \(([^()]*)\))"));
+    return names(list.match(text).captured(1));
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -87,6 +139,10 @@ private Q_SLOTS:
     void singlePort();
     void failures_data();
     void failures();
+    void everyCommandInHelpAndMessages_data();
+    void everyCommandInHelpAndMessages();
+    void everyOptionNamesTheCommandsThatTakeIt_data();
+    void everyOptionNamesTheCommandsThatTakeIt();
     void interruptedReadEndsProgramming();
     void identify_data();
     void identify();
@@ -509,6 +565,101 @@ void TestCli::failures()
     QCOMPARE(!m_radio->commands().isEmpty(), sent);
     QVERIFY(!QFile::exists(path("o.q42")));
     QVERIFY(run.out.isEmpty());
+}
+
+void TestCli::everyCommandInHelpAndMessages_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const CommandSpec &command : commands())
+        QTest::newRow(command.name) << QString::fromLatin1(command.name);
+}
+
+// Each command of the table is in the help's list of commands, with every
+// usage at the start of a line and its summary after it, and among the
+// commands the usage line and the messages name; the options it takes are
+// options of the command line.
+void TestCli::everyCommandInHelpAndMessages()
+{
+    QFETCH(QString, name);
+    const auto command = std::find_if(commands().cbegin(), commands().cend(),
+                                      [&](const CommandSpec &c) { return name == c.name; });
+    QVERIFY(command != commands().cend());
+
+    const Run help = cli({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    const QString list = help.out.section("Commands:\n", 1).section("\n\n", 0, 0);
+    for (const CommandSpec::Usage &usage : command->usages) {
+        const QString line = QString::fromLatin1(usage.line);
+        QVERIFY2(
+            list.contains(QRegularExpression("^  " + QRegularExpression::escape(line) + "( |$)",
+                                             QRegularExpression::MultilineOption)),
+            qPrintable(line));
+        QVERIFY2(list.simplified().contains(line + ' ' +
+                                            QString::fromLatin1(usage.summary).simplified()),
+                 qPrintable(line));
+    }
+    QString commandArgument = helpEntries(help.out, "Arguments:").value("command");
+    commandArgument.chop(1); // its full stop
+    QVERIFY2(names(commandArgument).contains(name), qPrintable(commandArgument));
+    const QMap<QString, QString> options = optionHelp(help.out);
+    for (const QString &option : command->options)
+        QVERIFY2(options.contains(option), qPrintable(option));
+
+    const Run none = cli({});
+    QCOMPARE(none.exitCode, 2);
+    QVERIFY2(namesAfter(none.errLines.value(0), "no command given").contains(name),
+             qPrintable(none.errLines.value(0)));
+    const Run unknown = cli({"radio"});
+    QCOMPARE(unknown.exitCode, 2);
+    QVERIFY2(namesAfter(unknown.errLines.value(0), "unknown command 'radio'").contains(name),
+             qPrintable(unknown.errLines.value(0)));
+}
+
+void TestCli::everyOptionNamesTheCommandsThatTakeIt_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("takesValue");
+    for (const CommandLine::OptionSpec &option : CommandLine::options())
+        QTest::newRow(qPrintable(option.names.last()))
+            << option.names.last() << !option.valueName.isEmpty();
+}
+
+// An option's help ends with the commands of the table that take it, in the
+// table's order, and the arguments refuse it for every other command; an
+// option that no command names applies to every command and names none.
+void TestCli::everyOptionNamesTheCommandsThatTakeIt()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, takesValue);
+    QStringList takers;
+    for (const CommandSpec &command : commands()) {
+        if (command.options.contains(option))
+            takers << QString::fromLatin1(command.name);
+    }
+
+    const Run help = cli({"--help"});
+    const QString text = optionHelp(help.out).value(option);
+    QVERIFY2(!text.isEmpty(), qPrintable(help.out));
+    static const QRegularExpression named(R"(\(([a-z]+(, [a-z]+)*)\)\.$)");
+    const QRegularExpressionMatch match = named.match(text);
+    QCOMPARE(match.hasMatch() ? match.captured(1).split(", ") : QStringList(), takers);
+
+    for (const CommandSpec &command : commands()) {
+        QStringList arguments{"ktprog-cli", command.name};
+        for (int i = 0; i < command.files; ++i)
+            arguments << QStringLiteral("%1.q42").arg(i);
+        if (command.options.contains("port") && option != "port")
+            arguments << "--port"
+                      << "/dev/ttyUSB0";
+        arguments << "--" + option;
+        if (takesValue)
+            arguments << "1";
+        const QString refusal =
+            QStringLiteral("--%1 does not apply to %2").arg(option, command.name);
+        QVERIFY2((CommandLine::parse(arguments).error == refusal) ==
+                     (!takers.isEmpty() && !takers.contains(command.name)),
+                 qPrintable(arguments.join(' ')));
+    }
 }
 
 // A stop asked for from the shell ends the read after the step under way,

@@ -1,0 +1,344 @@
+#include "cli/CliShared.h"
+
+#include "cli/CliTool.h"
+#include "cli/InterruptWatch.h"
+#include "cli/ProgressPrinter.h"
+#include "core/base/AppError.h"
+#include "core/base/StringTable.h"
+#include "core/files/ChannelFile.h"
+#include "core/ports/PortMap.h"
+#include "core/programming/SafeWrite.h"
+#include "core/radio/LinkTrace.h"
+#include "core/radio/SerialLink.h"
+#include "core/workspace/ConfigurationDiff.h"
+#include "core/workspace/LanguageSwitch.h"
+#include "core/workspace/SettingsStore.h"
+#include "core/workspace/StartUp.h"
+#include "core/workspace/Workspace.h"
+
+#include <QDir>
+#include <QJsonDocument>
+
+namespace CliShared
+{
+
+namespace
+{
+
+// Applies the language's string table to the workspace's data (cell words,
+// list items, column headers), as the program does at start-up. False when
+// its file is not found or cannot be read: the built-in texts then stay.
+bool applyLanguage(Workspace &workspace, int language)
+{
+    workspace.setLanguageNumber(language);
+    const QString path = StringTable::find(LanguageSwitch::startupBaseName(language));
+    const std::optional<StringTable> table =
+        path.isEmpty() ? std::nullopt : StringTable::load(path);
+    if (!table)
+        return false;
+    LanguageSwitch::apply(*table, workspace);
+    return true;
+}
+
+QString phaseText(SafeWrite::Phase phase)
+{
+    switch (phase) {
+    case SafeWrite::Phase::Backup:
+        return QStringLiteral("backing up the radio");
+    case SafeWrite::Phase::Write:
+        break;
+    case SafeWrite::Phase::Verify:
+        return QStringLiteral("checking what was written");
+    }
+    return QStringLiteral("writing");
+}
+
+// How a write ended, when it did not end well: an exit code and one line,
+// worded by what the radio holds; the channels outside the radio's band
+// each get a line of their own before it.
+int writeFailure(const SafeWrite &write, Exchange::Result result, const QString &deviceName)
+{
+    const QString why = write.failureText();
+    switch (result) {
+    case Exchange::Result::Success:
+        return CliTool::Success;
+    case Exchange::Result::PortError:
+        return fail(CliTool::PortError,
+                    QStringLiteral("cannot open %1: %2").arg(deviceName, write.portErrorReason()));
+    case Exchange::Result::Refused: {
+        if (!write.bandProblems().isEmpty()) {
+            for (const BandCheck::Problem &problem : write.bandProblems())
+                printLine(stderr, QStringLiteral("  ") + problem.describe(write.radioBand()));
+            return fail(CliTool::ExchangeFailed,
+                        QStringLiteral("write refused on %1: %2").arg(deviceName, why));
+        }
+        return refuseCells(write.problems());
+    }
+    case Exchange::Result::Mismatch:
+        return fail(CliTool::Mismatch,
+                    QStringLiteral("write checked on %1: %2").arg(deviceName, why));
+    case Exchange::Result::Failed:
+        break;
+    }
+    const int code = write.written() == Exchange::Written::Partly ? CliTool::PartlyWritten
+                     : write.isNotVerified()                      ? CliTool::NotVerified
+                                                                  : CliTool::ExchangeFailed;
+    return fail(code,
+                QStringLiteral("write failed on %1: %2")
+                    .arg(deviceName, why.isEmpty() ? QStringLiteral("no reason given") : why));
+}
+
+} // namespace
+
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    print(stream, text + QLatin1Char('\n'));
+}
+
+int fail(int code, const QString &message)
+{
+    printLine(stderr, QStringLiteral("ktprog-cli: ") + message);
+    return code;
+}
+
+void loadEnglishWords(Workspace &english, const Workspace &workspace)
+{
+    constexpr int English = 2;
+    english.adoptSettingsOf(workspace);
+    if (!applyLanguage(english, English))
+        printLine(stderr, QStringLiteral("ktprog-cli: warning: no file for language %1 (%2.lng); "
+                                         "the JSON words stay in the built-in simplified Chinese")
+                              .arg(English)
+                              .arg(LanguageSwitch::startupBaseName(English)));
+}
+
+void printJson(const QJsonObject &object)
+{
+    print(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+}
+
+void loadWorkspace(Workspace &workspace, const SettingsStore &store, const Invocation &inv)
+{
+    workspace.setAdministrator(inv.administrator ? SettingsStore::cleanName(*inv.administrator)
+                                                 : store.readAdministrator());
+    const SystemSettings saved = store.readSystem();
+    StartUp::applyConnection(workspace, saved);
+    workspace.setSinglePort(inv.singlePort || saved.singlePort);
+    workspace.setFastTransfer(inv.fast || saved.fastTransfer);
+
+    const int language = inv.language ? inv.language : saved.language;
+    if (language >= 1 && language <= LanguageSwitch::LanguageCount &&
+        !applyLanguage(workspace, language) && inv.language) {
+        printLine(stderr, QStringLiteral("ktprog-cli: warning: no file for language %1 (%2.lng); "
+                                         "the built-in simplified Chinese texts stay")
+                              .arg(language)
+                              .arg(LanguageSwitch::startupBaseName(language)));
+    }
+
+    StartUp::applyBands(workspace, saved);
+    if (!inv.band.isEmpty())
+        workspace.bands().selectAdding(inv.band);
+
+    workspace.applyModelChange();
+    StartUp::prepareChannels(workspace);
+    workspace.functions().setKeyTime(FunctionSettings::KeyTimeDefault);
+}
+
+int openFile(Workspace &workspace, const QString &path)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    try {
+        if (!ChannelFile::open(workspace, path))
+            return fail(CliTool::FileError,
+                        QStringLiteral("%1: not a channel file of this program (its first line "
+                                       "or its model line is not recognised)")
+                            .arg(name));
+    } catch (const AppError &error) {
+        return fail(CliTool::FileError, QStringLiteral("%1: %2").arg(name, error.message()));
+    }
+    return CliTool::Success;
+}
+
+int resolvePort(const Workspace &workspace, const Invocation &inv, Port *port)
+{
+    const QString given = inv.port.isEmpty() ? PortMap::portName(workspace.portNumber()) : inv.port;
+    const bool isPortName = PortMap::portNumberFromName(given) != 0;
+    const PortMap ports(workspace.portDevices(),
+                        isPortName ? PortMap::systemDevices() : QStringList());
+    port->device = ports.resolve(given);
+    if (port->device.isEmpty())
+        return fail(CliTool::PortError,
+                    QStringLiteral("%1 stands for no serial device (see [ports] in sysini.ini)")
+                        .arg(given.toUpper()));
+    port->name = isPortName ? given.toUpper() : port->device;
+    port->description =
+        isPortName ? QStringLiteral("%1 (%2)").arg(port->name, port->device) : port->device;
+    return CliTool::Success;
+}
+
+int openTrace(const Invocation &inv, LinkTrace *trace)
+{
+    if (!inv.trace.isEmpty() && !trace->open(inv.trace))
+        return fail(CliTool::FileError,
+                    QStringLiteral("cannot write the trace %1: %2")
+                        .arg(QDir::toNativeSeparators(inv.trace), trace->errorString()));
+    return CliTool::Success;
+}
+
+int refuseCells(const QList<MemoryMap::CellProblem> &cells)
+{
+    QStringList problems;
+    for (const MemoryMap::CellProblem &problem : cells)
+        problems << problem.describe();
+    return fail(CliTool::ExchangeFailed,
+                QStringLiteral("write refused, nothing was sent: %1").arg(problems.join("; ")));
+}
+
+void sayPartlyWrittenOnSecondInterrupt(const SafeWrite &write)
+{
+    const auto lastWords = [&write] {
+        const QString text = write.partlyWrittenText(
+            ExchangeFailure::englishTexts(), QStringLiteral("ended at once by a second interrupt"));
+        InterruptWatch::setLastWords(QStringLiteral("\nktprog-cli: %1\n").arg(text).toUtf8(),
+                                     CliTool::PartlyWritten);
+    };
+    QObject::connect(&write, &SafeWrite::writingStarted, lastWords);
+    QObject::connect(&write, &SafeWrite::blockWritten, lastWords);
+    QObject::connect(&write, &SafeWrite::writingEnded,
+                     [] { InterruptWatch::setLastWords(QByteArray(), 0); });
+}
+
+QString radioText(const QString &model, const QString &band)
+{
+    return band.isEmpty() ? model : QStringLiteral("%1 (%2)").arg(model, band);
+}
+
+int runExchange(Workspace &workspace, Exchange::Direction direction, const Invocation &inv,
+                QString *band, QString *portName)
+{
+    const bool reading = direction != Exchange::Direction::Write;
+    Port port;
+    if (const int code = resolvePort(workspace, inv, &port))
+        return code;
+    const QString &device = port.device;
+    const QString &deviceName = port.description;
+    if (portName)
+        *portName = deviceName;
+    LinkTrace trace;
+    if (const int code = openTrace(inv, &trace))
+        return code;
+
+    SerialLink link([&workspace] { return workspace.singlePort(); });
+    if (!inv.trace.isEmpty())
+        link.setTrace(&trace);
+    Exchange exchange(link, workspace);
+    SafeWrite safeWrite(link, workspace);
+    SafeWrite::Options options;
+    options.backup = inv.backup;
+    options.verify = inv.verify;
+    options.backupDir = inv.backupDir;
+    safeWrite.setOptions(options);
+    // Ctrl+C stops after the step under way; the closing still runs. A
+    // write under way is finished first.
+    const InterruptWatch interrupt([&] {
+        exchange.requestStop();
+        safeWrite.requestStop();
+    });
+    sayPartlyWrittenOnSecondInterrupt(safeWrite);
+    ProgressPrinter progress(
+        stderr,
+        direction == Exchange::Direction::Identify ? QStringLiteral("identifying")
+        : reading                                  ? QStringLiteral("reading")
+                  : phaseText(options.backup ? SafeWrite::Phase::Backup : SafeWrite::Phase::Write));
+    const auto showProgress = [&progress](int value, int maximum) {
+        progress.update(value, maximum);
+    };
+    QObject::connect(&exchange, &Exchange::progressChanged, showProgress);
+    QObject::connect(&safeWrite, &SafeWrite::progressChanged, showProgress);
+    QObject::connect(&safeWrite, &SafeWrite::phaseChanged,
+                     [&progress](SafeWrite::Phase phase) { progress.setPhase(phaseText(phase)); });
+    QObject::connect(&safeWrite, &SafeWrite::stopDeferred, [&progress] {
+        progress.finish();
+        printLine(stderr, QStringLiteral("stop asked for: finishing the radio first (Ctrl+C again "
+                                         "ends at once and leaves it partly written)"));
+    });
+
+    // A dry run lists the changes the backup found and stops there.
+    QStringList changes;
+    if (inv.dryRun)
+        safeWrite.setConfirm([&](const QList<ConfigurationDiff::Difference> &found) {
+            changes = ConfigurationDiff::describe(found, workspace);
+            return false;
+        });
+
+    Exchange::Result result = Exchange::Result::Failed;
+    QString thrown;
+    try {
+        result = reading ? exchange.run(direction, device) : safeWrite.run(device);
+    } catch (const AppError &error) {
+        thrown = error.message();
+    }
+    InterruptWatch::setLastWords(QByteArray(), 0);
+    progress.finish();
+    if (band)
+        *band = exchange.bandText();
+    if (!reading && !safeWrite.backupPath().isEmpty())
+        print(stderr,
+              QStringLiteral("backup: %1\n").arg(QDir::toNativeSeparators(safeWrite.backupPath())));
+
+    const QString verb = direction == Exchange::Direction::Identify ? QStringLiteral("identify")
+                         : reading                                  ? QStringLiteral("read")
+                                                                    : QStringLiteral("write");
+    if (!thrown.isEmpty())
+        return fail(CliTool::ExchangeFailed, QStringLiteral("%1 failed: %2").arg(verb, thrown));
+    if (inv.dryRun && safeWrite.failure().reason == ExchangeFailure::Reason::Cancelled) {
+        for (const QString &line : changes)
+            printLine(stdout, line);
+        printLine(stdout,
+                  QStringLiteral("dry run: %1 change(s) to %2 on %3; nothing was written")
+                      .arg(changes.size())
+                      .arg(radioText(safeWrite.radioModel(), safeWrite.radioBand()), deviceName));
+        return CliTool::Success;
+    }
+    if (!reading) {
+        if (result != Exchange::Result::Success)
+            return writeFailure(safeWrite, result, deviceName);
+        const QString backup = safeWrite.backupPath().isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("; backup: %1")
+                                         .arg(QDir::toNativeSeparators(safeWrite.backupPath()));
+        printLine(stdout, QStringLiteral("%1: %2 into %3 on %4%5")
+                              .arg(options.verify ? QStringLiteral("written and verified")
+                                                  : QStringLiteral("written"),
+                                   QDir::toNativeSeparators(inv.file),
+                                   radioText(safeWrite.radioModel(), safeWrite.radioBand()),
+                                   deviceName, backup));
+        return CliTool::Success;
+    }
+    switch (result) {
+    case Exchange::Result::Success:
+        return CliTool::Success;
+    case Exchange::Result::PortError:
+        return fail(
+            CliTool::PortError,
+            QStringLiteral("cannot open %1: %2").arg(deviceName, exchange.portErrorReason()));
+    case Exchange::Result::Refused:
+    case Exchange::Result::Mismatch:
+    case Exchange::Result::Failed:
+        break;
+    }
+    const QString why = exchange.failureText();
+    return fail(
+        CliTool::ExchangeFailed,
+        QStringLiteral("%1 failed on %2: %3")
+            .arg(verb, deviceName, why.isEmpty() ? QStringLiteral("no reason given") : why));
+}
+
+} // namespace CliShared
