@@ -56,23 +56,23 @@ QString phaseText(SafeWrite::Phase phase)
 // How a write ended, when it did not end well: an exit code and one line,
 // worded by what the radio holds; the channels outside the radio's band
 // each get a line of their own before it.
-int writeFailure(const SafeWrite &write, Exchange::Result result, const QString &deviceName)
+int writeFailure(const Exchange::Report &report, const QString &deviceName)
 {
-    const QString why = write.failureText();
-    switch (result) {
+    const QString why = report.failureText();
+    switch (report.result) {
     case Exchange::Result::Success:
         return CliTool::Success;
     case Exchange::Result::PortError:
         return fail(CliTool::PortError,
-                    QStringLiteral("cannot open %1: %2").arg(deviceName, write.portErrorReason()));
+                    QStringLiteral("cannot open %1: %2").arg(deviceName, report.portErrorReason));
     case Exchange::Result::Refused: {
-        if (!write.bandProblems().isEmpty()) {
-            for (const BandCheck::Problem &problem : write.bandProblems())
-                printLine(stderr, QStringLiteral("  ") + problem.describe(write.radioBand()));
+        if (!report.bandProblems.isEmpty()) {
+            for (const BandCheck::Problem &problem : report.bandProblems)
+                printLine(stderr, QStringLiteral("  ") + problem.describe(report.band));
             return fail(CliTool::ExchangeFailed,
                         QStringLiteral("write refused on %1: %2").arg(deviceName, why));
         }
-        return refuseCells(write.problems());
+        return refuseCells(report.problems);
     }
     case Exchange::Result::Mismatch:
         return fail(CliTool::Mismatch,
@@ -80,9 +80,9 @@ int writeFailure(const SafeWrite &write, Exchange::Result result, const QString 
     case Exchange::Result::Failed:
         break;
     }
-    const int code = write.written() == Exchange::Written::Partly ? CliTool::PartlyWritten
-                     : write.isNotVerified()                      ? CliTool::NotVerified
-                                                                  : CliTool::ExchangeFailed;
+    const int code = report.written == Exchange::Written::Partly ? CliTool::PartlyWritten
+                     : report.notVerified                        ? CliTool::NotVerified
+                                                                 : CliTool::ExchangeFailed;
     return fail(code,
                 QStringLiteral("write failed on %1: %2")
                     .arg(deviceName, why.isEmpty() ? QStringLiteral("no reason given") : why));
@@ -278,63 +278,61 @@ int runExchange(Workspace &workspace, Exchange::Direction direction, const Invoc
             return false;
         });
 
-    Exchange::Result result = Exchange::Result::Failed;
     QString thrown;
     try {
-        result = reading ? exchange.run(direction, device) : safeWrite.run(device);
+        reading ? exchange.run(direction, device) : safeWrite.run(device);
     } catch (const AppError &error) {
         thrown = error.message();
     }
     InterruptWatch::setLastWords(QByteArray(), 0);
     progress.finish();
+    // How the run ended, read, backup or write alike.
+    const Exchange::Report report = reading ? exchange.report() : safeWrite.report();
     if (band)
-        *band = exchange.bandText();
-    if (!reading && !safeWrite.backupPath().isEmpty())
+        *band = report.band;
+    if (!report.backupPath.isEmpty())
         print(stderr,
-              QStringLiteral("backup: %1\n").arg(QDir::toNativeSeparators(safeWrite.backupPath())));
+              QStringLiteral("backup: %1\n").arg(QDir::toNativeSeparators(report.backupPath)));
 
     const QString verb = direction == Exchange::Direction::Identify ? QStringLiteral("identify")
                          : reading                                  ? QStringLiteral("read")
                                                                     : QStringLiteral("write");
     if (!thrown.isEmpty())
         return fail(CliTool::ExchangeFailed, QStringLiteral("%1 failed: %2").arg(verb, thrown));
-    if (inv.dryRun && safeWrite.failure().reason == ExchangeFailure::Reason::Cancelled) {
+    if (inv.dryRun && report.failure.reason == ExchangeFailure::Reason::Cancelled) {
         for (const QString &line : changes)
             printLine(stdout, line);
-        printLine(stdout,
-                  QStringLiteral("dry run: %1 change(s) to %2 on %3; nothing was written")
-                      .arg(changes.size())
-                      .arg(radioText(safeWrite.radioModel(), safeWrite.radioBand()), deviceName));
+        printLine(stdout, QStringLiteral("dry run: %1 change(s) to %2 on %3; nothing was written")
+                              .arg(changes.size())
+                              .arg(radioText(report.model, report.band), deviceName));
         return CliTool::Success;
     }
     if (!reading) {
-        if (result != Exchange::Result::Success)
-            return writeFailure(safeWrite, result, deviceName);
-        const QString backup = safeWrite.backupPath().isEmpty()
-                                   ? QString()
-                                   : QStringLiteral("; backup: %1")
-                                         .arg(QDir::toNativeSeparators(safeWrite.backupPath()));
+        if (!report.succeeded())
+            return writeFailure(report, deviceName);
+        const QString backup =
+            report.backupPath.isEmpty()
+                ? QString()
+                : QStringLiteral("; backup: %1").arg(QDir::toNativeSeparators(report.backupPath));
         printLine(stdout, QStringLiteral("%1: %2 into %3 on %4%5")
                               .arg(options.verify ? QStringLiteral("written and verified")
                                                   : QStringLiteral("written"),
                                    QDir::toNativeSeparators(inv.file),
-                                   radioText(safeWrite.radioModel(), safeWrite.radioBand()),
-                                   deviceName, backup));
+                                   radioText(report.model, report.band), deviceName, backup));
         return CliTool::Success;
     }
-    switch (result) {
+    switch (report.result) {
     case Exchange::Result::Success:
         return CliTool::Success;
     case Exchange::Result::PortError:
-        return fail(
-            CliTool::PortError,
-            QStringLiteral("cannot open %1: %2").arg(deviceName, exchange.portErrorReason()));
+        return fail(CliTool::PortError,
+                    QStringLiteral("cannot open %1: %2").arg(deviceName, report.portErrorReason));
     case Exchange::Result::Refused:
     case Exchange::Result::Mismatch:
     case Exchange::Result::Failed:
         break;
     }
-    const QString why = exchange.failureText();
+    const QString why = report.failureText();
     return fail(
         CliTool::ExchangeFailed,
         QStringLiteral("%1 failed on %2: %3")

@@ -156,7 +156,8 @@ const std::vector<OptionSpec> &options()
          QStringLiteral("End after N radios; default: until Ctrl+C")},
         {{QStringLiteral("log")},
          QStringLiteral("FILE"),
-         QStringLiteral("The log file, one CSV line per radio; default: fleet-log.csv")},
+         QStringLiteral("The log file, one CSV line per radio; default: fleet-log.csv, with "
+                        "--check fleet-check.csv")},
         {{QStringLiteral("fast")},
          {},
          QStringLiteral("Fast transfer: each step moves on as soon as the radio has answered; "
@@ -186,7 +187,8 @@ Parsed parse(const QStringList &arguments)
                                  QStringLiteral("command"));
     parser.addPositionalArgument(
         QStringLiteral("file"),
-        QStringLiteral("The channel file to write, show or export, or the list to import."),
+        QStringLiteral(
+            "The channel file the command works on (two for diff), or the list to import."),
         QStringLiteral("[FILE.q42|LIST.csv]"));
     // Each option's help ends with the commands that take it, if not all do.
     for (const OptionSpec &option : options()) {
