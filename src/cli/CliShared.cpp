@@ -147,8 +147,7 @@ void loadWorkspace(Workspace &workspace, const SettingsStore &store, const Invoc
         workspace.bands().selectAdding(inv.band);
 
     workspace.applyModelChange();
-    StartUp::prepareChannels(workspace);
-    workspace.functions().setKeyTime(FunctionSettings::KeyTimeDefault);
+    StartUp::prepareEditing(workspace);
 }
 
 int openFile(Workspace &workspace, const QString &path)

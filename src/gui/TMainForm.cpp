@@ -1,7 +1,6 @@
 #include "gui/TMainForm.h"
 
 #include "core/base/AppError.h"
-#include "core/base/LocaleNumber.h"
 #include "core/editing/EditHistory.h"
 #include "core/ports/PortMap.h"
 #include "core/ports/ProbePort.h"
@@ -533,12 +532,9 @@ void TMainForm::FormShow()
     // 10. The radio information window starts hidden.
     if (m_infoWindow)
         m_infoWindow->hideChild();
-    // 11. and 13. Current cell, channel count and channel numbers.
-    StartUp::prepareChannels(m_workspace);
-    // 12. The long-press time.
-    FunctionSettings &functions = m_workspace.functions();
-    functions.setKeyTimePosition(15);
-    ErrorBox::run(this, [&] { functions.setKeyTimeText(LocaleNumber::fixed(1.5, 1)); });
+    // 11. to 13. Current cell, channel count, channel numbers and the
+    //     long-press time.
+    StartUp::prepareEditing(m_workspace);
 
     // The configuration as start-up leaves it is where the history begins.
     if (m_history)

@@ -34,4 +34,10 @@ void prepareChannels(Workspace &workspace)
     channels.labelRows();
 }
 
+void prepareEditing(Workspace &workspace)
+{
+    prepareChannels(workspace);
+    workspace.functions().setKeyTime(FunctionSettings::KeyTimeDefault);
+}
+
 } // namespace StartUp

@@ -18,5 +18,8 @@ void applyBands(Workspace &workspace, const SystemSettings &saved);
 // The channel table ready for editing: first cell current, all channels in
 // use by the radio, rows labelled "01" to "16".
 void prepareChannels(Workspace &workspace);
+// What every start leaves for editing after the saved settings: the channel
+// table prepared, and the long-press time at its default (1.5 s).
+void prepareEditing(Workspace &workspace);
 
 } // namespace StartUp
