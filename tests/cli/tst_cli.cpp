@@ -423,7 +423,9 @@ void TestCli::writeIsCheckedByReadBack()
     m_radio->setCorruptWrites(1, VirtualRadio::Repeat::FirstCommands,
                               RadioImage::channelAddress(1));
     const QString file = makeFile("write.q42", kChannel);
-    const Run run = cli(QStringList{"write", file, "--port", m_radio->devicePath()} + options);
+    // Fast transfer: the same frames, without the full pauses.
+    const Run run =
+        cli(QStringList{"write", file, "--port", m_radio->devicePath(), "--fast"} + options);
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 5)
         QVERIFY2(run.errLines.last().contains(
@@ -817,12 +819,12 @@ void TestCli::voxSensitivityZeroRoundTrips()
     image.write(MemoryMap::FunctionBlock1Address, block);
     QVERIFY(startRadio(image));
     const QString file = path("vox.q42");
-    QCOMPARE(cli({"read", "--port", m_radio->devicePath(), "-o", file}).exitCode, 0);
+    QCOMPARE(cli({"read", "--port", m_radio->devicePath(), "-o", file, "--fast"}).exitCode, 0);
     QVERIFY(TestSupport::readFile(file).contains("VoxSQL -1"));
     block[13] = 0x05;
     m_radio->image().write(MemoryMap::FunctionBlock1Address, block);
 
-    const Run run = cli({"write", file, "--port", m_radio->devicePath(), "--no-backup"});
+    const Run run = cli({"write", file, "--port", m_radio->devicePath(), "--no-backup", "--fast"});
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(m_radio->image().block(MemoryMap::FunctionBlock1Address).at(13), char(0x00));
@@ -848,13 +850,14 @@ void TestCli::asciiDigitsInEveryLocale()
     m_environment.insert("LC_ALL", locale);
     const QString file = path("locale.q42");
 
-    const Run read = cli({"read", "--port", m_radio->devicePath(), "-o", file});
+    const Run read = cli({"read", "--port", m_radio->devicePath(), "-o", file, "--fast"});
 
     QCOMPARE(read.exitCode, 0);
     const QByteArray bytes = TestSupport::readFile(file);
     QVERIFY2(bytes.contains(frequency), bytes.constData());
     QCOMPARE(cli({"show", file}).exitCode, 0);
-    QCOMPARE(cli({"write", file, "--port", m_radio->devicePath(), "--no-backup", "--no-verify"})
+    QCOMPARE(cli({"write", file, "--port", m_radio->devicePath(), "--no-backup", "--no-verify",
+                  "--fast"})
                  .exitCode,
              0);
 }
