@@ -1,3 +1,4 @@
+#include "core/radio/LinkPort.h"
 #include "core/workspace/Workspace.h"
 #include "gui/Program.h"
 #include "gui/TFleetForm.h"
@@ -32,15 +33,17 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+        // Two radios on a simulated line; the third is waited for until Stop.
         VirtualRadio radio;
-        QVERIFY(radio.start());
-        radio.setRowOfRadios(3, 800, 2500);
+        radio.startSimulated();
+        radio.setRowOfRadios(2, 800, 2500);
         writeFile(dir.filePath(QStringLiteral("userini.ini")), "[User]\nname=Ann\n");
         writeFile(dir.filePath(QStringLiteral("sysini.ini")),
                   "[open]\ncom=1\nM_type=0\nlang=2\n[list]\nlistnow=0\nlistcount=1\n"
                   "combo0=400-470MHz\n[ports]\ncom1=" +
                       radio.devicePath().toUtf8() + "\n");
         Program program(SettingsStore(dir.path()), QStringList{languageDir()});
+        program.mainForm()->setLinkPorts([&radio] { return radio.linkPort(); });
         program.mainForm()->show();
         Workspace &ws = program.workspace();
         ws.setSafeWrites(true);
