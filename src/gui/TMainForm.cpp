@@ -463,28 +463,28 @@ void TMainForm::RedoItemClick()
     m_history->redo();
 }
 
-void TMainForm::runClipboardCommand(void (Tchannel::*command)())
+void TMainForm::runClipboardCommand(const std::function<void(Tchannel &)> &command)
 {
-    ErrorBox::run(this, [this, command] {
+    ErrorBox::run(this, [this, &command] {
         commitPendingEdit(true);
         if (m_channel)
-            (m_channel->*command)();
+            command(*m_channel);
     });
 }
 
 void TMainForm::CutChannelsItemClick()
 {
-    runClipboardCommand(&Tchannel::cutChannels);
+    runClipboardCommand([](Tchannel &channel) { channel.cutChannels(); });
 }
 
 void TMainForm::CopyChannelsItemClick()
 {
-    runClipboardCommand(&Tchannel::copyChannels);
+    runClipboardCommand([](Tchannel &channel) { channel.copyChannels(); });
 }
 
 void TMainForm::PasteChannelsItemClick()
 {
-    runClipboardCommand(&Tchannel::pasteChannels);
+    runClipboardCommand([](Tchannel &channel) { channel.pasteChannels(); });
 }
 
 void TMainForm::showEvent(QShowEvent *event)

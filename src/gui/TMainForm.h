@@ -156,7 +156,7 @@ private:
     void startExchange(int tag);
     // A channel editor clipboard command on the committed configuration;
     // its error goes to the error box.
-    void runClipboardCommand(void (Tchannel::*command)());
+    void runClipboardCommand(const std::function<void(Tchannel &)> &command);
     // Commits the edit under way as a step of its own; false when the
     // commit failed (the error is shown).
     bool commitEdit();
