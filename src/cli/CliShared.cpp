@@ -219,24 +219,30 @@ QString radioText(const QString &model, const QString &band)
     return band.isEmpty() ? model : QStringLiteral("%1 (%2)").arg(model, band);
 }
 
+int setUpLine(const Workspace &workspace, const Invocation &inv, Line *line)
+{
+    if (const int code = resolvePort(workspace, inv, &line->port))
+        return code;
+    if (const int code = openTrace(inv, &line->trace))
+        return code;
+    line->link = std::make_unique<SerialLink>([&workspace] { return workspace.singlePort(); });
+    if (!inv.trace.isEmpty())
+        line->link->setTrace(&line->trace);
+    return CliTool::Success;
+}
+
 int runExchange(Workspace &workspace, Exchange::Direction direction, const Invocation &inv,
                 QString *band, QString *portName)
 {
     const bool reading = direction != Exchange::Direction::Write;
-    Port port;
-    if (const int code = resolvePort(workspace, inv, &port))
+    Line line;
+    if (const int code = setUpLine(workspace, inv, &line))
         return code;
-    const QString &device = port.device;
-    const QString &deviceName = port.description;
+    const QString &device = line.port.device;
+    const QString &deviceName = line.port.description;
     if (portName)
         *portName = deviceName;
-    LinkTrace trace;
-    if (const int code = openTrace(inv, &trace))
-        return code;
-
-    SerialLink link([&workspace] { return workspace.singlePort(); });
-    if (!inv.trace.isEmpty())
-        link.setTrace(&trace);
+    SerialLink &link = *line.link;
     Exchange exchange(link, workspace);
     SafeWrite safeWrite(link, workspace);
     SafeWrite::Options options;

@@ -2,14 +2,16 @@
 
 #include "cli/CommandLine.h"
 #include "core/radio/Exchange.h"
+#include "core/radio/LinkTrace.h"
 #include "core/radio/MemoryMap.h"
+#include "core/radio/SerialLink.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <cstdio>
+#include <memory>
 
-class LinkTrace;
 class SafeWrite;
 class SettingsStore;
 class Workspace;
@@ -56,6 +58,17 @@ int resolvePort(const Workspace &workspace, const Invocation &inv, Port *port);
 // that cannot be written stops the command with nothing sent. Success (also
 // without --trace), or FileError after saying why.
 int openTrace(const Invocation &inv, LinkTrace *trace);
+
+// What talks to the radio: the port, the trace (opened when asked for) and
+// a link on them that follows the workspace's single-port mode.
+struct Line {
+    Port port;
+    LinkTrace trace;
+    std::unique_ptr<SerialLink> link;
+};
+// Success with the line set up, or the port's or the trace's exit code
+// after saying why; nothing is sent either way.
+int setUpLine(const Workspace &workspace, const Invocation &inv, Line *line);
 
 // A write refused for cells the radio cannot take: all of them on one line.
 int refuseCells(const QList<MemoryMap::CellProblem> &cells);

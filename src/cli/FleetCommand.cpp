@@ -21,18 +21,12 @@ int run(Workspace &workspace, const Invocation &inv)
     const int opened = openFile(workspace, inv.file);
     if (opened != CliTool::Success)
         return opened;
-    Port port;
-    if (const int code = resolvePort(workspace, inv, &port))
+    Line line;
+    if (const int code = setUpLine(workspace, inv, &line))
         return code;
+    const Port &port = line.port;
     const QString &device = port.device;
-    LinkTrace trace;
-    if (const int code = openTrace(inv, &trace))
-        return code;
-
-    SerialLink link([&workspace] { return workspace.singlePort(); });
-    if (!inv.trace.isEmpty())
-        link.setTrace(&trace);
-    FleetRun run(link, workspace);
+    FleetRun run(*line.link, workspace);
     FleetRun::Options options;
     options.write.backup = inv.backup;
     options.write.verify = inv.verify;
