@@ -168,6 +168,7 @@ private Q_SLOTS:
     void diffOfFilesAndOfTheRadio();
     void jsonDocumentsParseBack();
     void fleetChecksARowOfRadios();
+    void cliDrivesTheRadioTool();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1344,6 +1345,33 @@ void TestCli::fleetChecksARowOfRadios()
     QCOMPARE(mixed.exitCode, 4);
     QVERIFY2(mixed.errLines.last().endsWith("it is the log of a run that writes radios"),
              qPrintable(mixed.errLines.last()));
+}
+
+// The two programs end to end, each in a process of its own, on a real
+// pseudo-terminal: ktprog-radio serves, ktprog-cli reads and writes.
+void TestCli::cliDrivesTheRadioTool()
+{
+    QProcess tool;
+    tool.start(QStringLiteral(KT_RADIO_TOOL),
+               {QStringLiteral("--band"), QStringLiteral("400-470")});
+    QVERIFY(tool.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(tool.canReadLine(), 10000);
+    const QString device = QString::fromLocal8Bit(tool.readLine()).trimmed();
+    QVERIFY2(device.startsWith(QLatin1String("/dev/")), qPrintable(device));
+
+    const Run identify = cli({"identify", "--port", device, "--fast"});
+    QCOMPARE(identify.exitCode, 0);
+    QVERIFY2(identify.out.contains("model: PW-100\nband: 400-470MHz (in the band list)"),
+             qPrintable(identify.out));
+    const QString file = makeFile("tool.q42", kChannel);
+    const Run write = cli({"write", file, "--port", device, "--fast", "--no-backup"});
+    QCOMPARE(write.exitCode, 0);
+    QVERIFY2(write.out.startsWith("written and verified: "), qPrintable(write.out));
+    const Run diff = cli({"diff", file, "--port", device, "--fast"});
+    QCOMPARE(diff.exitCode, 0);
+    QCOMPARE(diff.out, QString());
+    tool.terminate();
+    QVERIFY(tool.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

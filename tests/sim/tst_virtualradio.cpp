@@ -508,7 +508,8 @@ private Q_SLOTS:
         for (const char *option :
              {"--image", "--save", "--model", "--band", "--single-wire", "--pace", "--busy",
               "--garbage", "--bad-check", "--long-answer", "--short-answer", "--corrupt-write",
-              "--corrupt-address", "--silent", "--vanish-after", "--row", "--stay", "--gap"})
+              "--corrupt-address", "--silent", "--vanish-after", "--row", "--stay", "--gap",
+              "--row-reads"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 
