@@ -42,7 +42,7 @@ int run(const QStringList &arguments)
     Workspace workspace;
     loadWorkspace(workspace, store, inv);
 
-    for (const CommandSpec &command : commands()) {
+    for (const CommandRecord &command : commands()) {
         if (command.command == inv.command)
             return command.run(workspace, inv);
     }

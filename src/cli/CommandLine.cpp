@@ -55,8 +55,8 @@ QString commandsText()
 {
     const QString indent(SummaryColumn, QLatin1Char(' '));
     QStringList lines;
-    for (const CommandSpec &command : commands()) {
-        for (const CommandSpec::Usage &usage : command.usages) {
+    for (const CommandRecord &command : commands()) {
+        for (const CommandRecord::Usage &usage : command.usages) {
             const QString line = QStringLiteral("  ") + QLatin1String(usage.line);
             QStringList summary = QString::fromLatin1(usage.summary).split(QLatin1Char('\n'));
             if (line.size() + 2 <= SummaryColumn)
@@ -74,7 +74,7 @@ QString commandsText()
 QString commandList()
 {
     QStringList names;
-    for (const CommandSpec &command : commands())
+    for (const CommandRecord &command : commands())
         names << QLatin1String(command.name);
     const QString last = names.takeLast();
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
@@ -87,9 +87,9 @@ QString appliesTo(const QString &option)
     return commandsTaking(option).join(QStringLiteral(", "));
 }
 
-const CommandSpec *findCommand(const QString &name)
+const CommandRecord *findCommand(const QString &name)
 {
-    for (const CommandSpec &command : commands()) {
+    for (const CommandRecord &command : commands()) {
         if (name == QLatin1String(command.name))
             return &command;
     }
@@ -110,9 +110,9 @@ bool isAscii(const QString &text)
 namespace CommandLine
 {
 
-const std::vector<OptionSpec> &options()
+const std::vector<OptionRecord> &options()
 {
-    static const std::vector<OptionSpec> table = {
+    static const std::vector<OptionRecord> table = {
         {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("Show this help")},
         {{QStringLiteral("version")}, {}, QStringLiteral("Show the version")},
         {{QStringLiteral("port")},
@@ -191,7 +191,7 @@ Parsed parse(const QStringList &arguments)
             "The channel file the command works on (two for diff), or the list to import."),
         QStringLiteral("[FILE.q42|LIST.csv]"));
     // Each option's help ends with the commands that take it, if not all do.
-    for (const OptionSpec &option : options()) {
+    for (const OptionRecord &option : options()) {
         const QString commands = appliesTo(option.names.last());
         parser.addOption(QCommandLineOption(
             option.names,
@@ -244,7 +244,7 @@ Parsed parse(const QStringList &arguments)
         return parsed;
     }
     const QString name = positional.takeFirst();
-    const CommandSpec *found = findCommand(name);
+    const CommandRecord *found = findCommand(name);
     if (!found) {
         parsed.error = QStringLiteral("unknown command '%1' (%2)").arg(name, commandList());
         return parsed;
@@ -267,8 +267,8 @@ Parsed parse(const QStringList &arguments)
                            : QStringLiteral("%1 takes no file argument").arg(name);
         return parsed;
     }
-    for (const OptionSpec &spec : options()) {
-        const QString option = spec.names.last();
+    for (const OptionRecord &record : options()) {
+        const QString option = record.names.last();
         if (parser.isSet(option) && !commandsTaking(option).isEmpty() &&
             !found->options.contains(option)) {
             parsed.error = QStringLiteral("--%1 does not apply to %2").arg(option, name);

@@ -62,13 +62,13 @@ Parsed parse(const QStringList &arguments);
 
 // One option of the command line. Which commands take it is told by the
 // commands' records (Commands.h); its help ends with their names.
-struct OptionSpec {
+struct OptionRecord {
     QStringList names;   // the short name first, if any; the long name last
     QString valueName;   // empty: a switch
     QString description; // without its full stop
 };
 
 // The options in the order the help lists them.
-const std::vector<OptionSpec> &options();
+const std::vector<OptionRecord> &options();
 
 } // namespace CommandLine

@@ -1,8 +1,8 @@
 #include "cli/Commands.h"
 
-const std::vector<CommandSpec> &commands()
+const std::vector<CommandRecord> &commands()
 {
-    static const std::vector<CommandSpec> table = {
+    static const std::vector<CommandRecord> table = {
         readCommand,   writeCommand,  showCommand,  portsCommand, identifyCommand,
         exportCommand, importCommand, fleetCommand, diffCommand,
     };
@@ -12,7 +12,7 @@ const std::vector<CommandSpec> &commands()
 QStringList commandsTaking(const QString &option)
 {
     QStringList names;
-    for (const CommandSpec &command : commands()) {
+    for (const CommandRecord &command : commands()) {
         if (command.options.contains(option))
             names << QLatin1String(command.name);
     }

@@ -12,7 +12,7 @@ class Workspace;
 // the usage messages, which options a command accepts and the list of
 // commands each option's help names are all made from these records, so no
 // other place names the commands.
-struct CommandSpec {
+struct CommandRecord {
     // One way of calling the command, as the help lists it.
     struct Usage {
         const char *line;    // "read --port DEVICE -o FILE.q42"
@@ -32,19 +32,19 @@ struct CommandSpec {
 };
 
 // The commands in the order the help and the messages list them.
-const std::vector<CommandSpec> &commands();
+const std::vector<CommandRecord> &commands();
 
 // The names of the commands that take the option (its long name), in the
 // table's order; empty when it applies to every command.
 QStringList commandsTaking(const QString &option);
 
 // Each command's record, defined in its own file.
-extern const CommandSpec readCommand;
-extern const CommandSpec writeCommand;
-extern const CommandSpec showCommand;
-extern const CommandSpec portsCommand;
-extern const CommandSpec identifyCommand;
-extern const CommandSpec exportCommand;
-extern const CommandSpec importCommand;
-extern const CommandSpec fleetCommand;
-extern const CommandSpec diffCommand;
+extern const CommandRecord readCommand;
+extern const CommandRecord writeCommand;
+extern const CommandRecord showCommand;
+extern const CommandRecord portsCommand;
+extern const CommandRecord identifyCommand;
+extern const CommandRecord exportCommand;
+extern const CommandRecord importCommand;
+extern const CommandRecord fleetCommand;
+extern const CommandRecord diffCommand;

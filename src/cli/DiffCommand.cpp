@@ -53,7 +53,7 @@ int run(Workspace &workspace, const Invocation &inv)
 
 } // namespace
 
-const CommandSpec diffCommand = {
+const CommandRecord diffCommand = {
     "diff",
     Invocation::Command::Diff,
     {{"diff A.q42 B.q42", "what differs from A to B, one line each, in\n"

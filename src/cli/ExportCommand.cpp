@@ -25,7 +25,7 @@ int run(Workspace &workspace, const Invocation &inv)
 
 } // namespace
 
-const CommandSpec exportCommand = {
+const CommandRecord exportCommand = {
     "export",
     Invocation::Command::Export,
     {{"export FILE.q42 -o LIST.csv", "write the channels of a channel file as a\n"

@@ -101,7 +101,7 @@ int run(Workspace &workspace, const Invocation &inv)
 
 } // namespace
 
-const CommandSpec fleetCommand = {
+const CommandRecord fleetCommand = {
     "fleet",
     Invocation::Command::Fleet,
     {{"fleet FILE.q42 --port DEVICE", "write the channel file into many radios, one\n"

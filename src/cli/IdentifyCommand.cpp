@@ -47,7 +47,7 @@ int run(Workspace &workspace, const Invocation &inv)
 
 } // namespace
 
-const CommandSpec identifyCommand = {
+const CommandRecord identifyCommand = {
     "identify",
     Invocation::Command::Identify,
     {{"identify --port DEVICE", "ask the radio what it is: model, band, last\n"

@@ -46,7 +46,7 @@ int run(Workspace &workspace, const Invocation &inv)
 
 } // namespace
 
-const CommandSpec importCommand = {
+const CommandRecord importCommand = {
     "import",
     Invocation::Command::Import,
     {{"import LIST.csv -o FILE.q42", "make a channel file of a CHIRP CSV list: its\n"

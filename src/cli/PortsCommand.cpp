@@ -83,7 +83,7 @@ QString format(const QList<PortReport> &reports)
 
 } // namespace PortsCommand
 
-const CommandSpec portsCommand = {
+const CommandRecord portsCommand = {
     "ports",
     Invocation::Command::Ports,
     {{"ports", "list COM1 to COM16 that stand for a device:\n"

@@ -43,7 +43,7 @@ int run(Workspace &workspace, const Invocation &inv)
 
 } // namespace
 
-const CommandSpec readCommand = {
+const CommandRecord readCommand = {
     "read",
     Invocation::Command::Read,
     {{"read --port DEVICE -o FILE.q42", "read the radio and save its configuration"}},

@@ -29,7 +29,7 @@ int run(Workspace &workspace, const Invocation &inv)
 
 } // namespace
 
-const CommandSpec showCommand = {
+const CommandRecord showCommand = {
     "show",
     Invocation::Command::Show,
     {{"show FILE.q42", "print the configuration of a channel file"}},

@@ -19,7 +19,7 @@ int run(Workspace &workspace, const Invocation &inv)
 
 } // namespace
 
-const CommandSpec writeCommand = {
+const CommandRecord writeCommand = {
     "write",
     Invocation::Command::Write,
     {{"write FILE.q42 --port DEVICE", "write the configuration of a channel file:\n"

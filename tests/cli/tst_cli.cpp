@@ -573,7 +573,7 @@ void TestCli::failures()
 void TestCli::everyCommandInHelpAndMessages_data()
 {
     QTest::addColumn<QString>("name");
-    for (const CommandSpec &command : commands())
+    for (const CommandRecord &command : commands())
         QTest::newRow(command.name) << QString::fromLatin1(command.name);
 }
 
@@ -585,13 +585,13 @@ void TestCli::everyCommandInHelpAndMessages()
 {
     QFETCH(QString, name);
     const auto command = std::find_if(commands().cbegin(), commands().cend(),
-                                      [&](const CommandSpec &c) { return name == c.name; });
+                                      [&](const CommandRecord &c) { return name == c.name; });
     QVERIFY(command != commands().cend());
 
     const Run help = cli({"--help"});
     QCOMPARE(help.exitCode, 0);
     const QString list = help.out.section("Commands:\n", 1).section("\n\n", 0, 0);
-    for (const CommandSpec::Usage &usage : command->usages) {
+    for (const CommandRecord::Usage &usage : command->usages) {
         const QString line = QString::fromLatin1(usage.line);
         QVERIFY2(
             list.contains(QRegularExpression("^  " + QRegularExpression::escape(line) + "( |$)",
@@ -622,7 +622,7 @@ void TestCli::everyOptionNamesTheCommandsThatTakeIt_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<bool>("takesValue");
-    for (const CommandLine::OptionSpec &option : CommandLine::options())
+    for (const CommandLine::OptionRecord &option : CommandLine::options())
         QTest::newRow(qPrintable(option.names.last()))
             << option.names.last() << !option.valueName.isEmpty();
 }
@@ -635,7 +635,7 @@ void TestCli::everyOptionNamesTheCommandsThatTakeIt()
     QFETCH(QString, option);
     QFETCH(bool, takesValue);
     QStringList takers;
-    for (const CommandSpec &command : commands()) {
+    for (const CommandRecord &command : commands()) {
         if (command.options.contains(option))
             takers << QString::fromLatin1(command.name);
     }
@@ -647,7 +647,7 @@ void TestCli::everyOptionNamesTheCommandsThatTakeIt()
     const QRegularExpressionMatch match = named.match(text);
     QCOMPARE(match.hasMatch() ? match.captured(1).split(", ") : QStringList(), takers);
 
-    for (const CommandSpec &command : commands()) {
+    for (const CommandRecord &command : commands()) {
         QStringList arguments{"ktprog-cli", command.name};
         for (int i = 0; i < command.files; ++i)
             arguments << QStringLiteral("%1.q42").arg(i);
