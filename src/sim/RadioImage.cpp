@@ -1,5 +1,7 @@
 #include "sim/RadioImage.h"
 
+#include "core/base/Frequency.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -145,7 +147,7 @@ RadioImage RadioImage::sample(const Sample &sample)
     bool hasLowerEdge = false;
     const qint64 lowerMHz =
         image.block(BandAddress).mid(2, 2).toHex().left(3).toLongLong(&hasLowerEdge);
-    const qint64 base = (hasLowerEdge ? lowerMHz : 400) * 100000;
+    const qint64 base = (hasLowerEdge ? lowerMHz : 400) * Frequency::UnitsPerMHz;
     int channel = 1;
     for (const SampleChannel &c : sampleChannels) {
         const QString transmit =

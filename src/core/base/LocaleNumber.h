@@ -4,8 +4,9 @@
 #include <QString>
 
 // Numbers as the user's system writes them: the system's decimal separator,
-// no group separators. Frequencies, the long-key time and the automatic add
-// all parse and print through here so they agree with each other.
+// no group separators. The long-key time parses and prints through here, and
+// frequencies (Frequency) write their separator from here, so that they
+// agree with each other.
 namespace LocaleNumber
 {
 

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/BandList.h"
+#include "core/base/Frequency.h"
 #include "core/base/LanguageTexts.h"
 #include "core/base/LocaleNumber.h"
 #include "core/channels/ChannelWords.h"
@@ -92,21 +93,31 @@ void ChannelTable::fillNewChannelDefaults(int row)
 
 QString ChannelTable::normalisedFrequency(const QString &text, int lowerEdgeMHz, int upperEdgeMHz)
 {
-    double mhz = LocaleNumber::parseDecimal(text);
-    if (!std::isfinite(mhz))
-        throw AppError::invalidFloat(text);
-    if (lowerEdgeMHz > mhz)
-        mhz = lowerEdgeMHz;
-    if (upperEdgeMHz <= mhz)
-        mhz = upperEdgeMHz;
-    // Units of 10 Hz with the digits below 100 Hz dropped. The small epsilon
-    // keeps a value such as 438.5062, stored as 438.50619999..., from losing a
-    // digit to binary rounding.
-    qint64 units = qint64(std::floor(mhz * 10000.0 + 1e-7)) * 10;
-    // Round up to the next multiple of 5 kHz (500 units) or 6.25 kHz (625 units).
-    while (units < 55000000 && units % 500 != 0 && units % 625 != 0)
-        units += 5;
-    return LocaleNumber::fixed(double(units) / 100000.0, 5);
+    std::optional<Frequency> typed =
+        Frequency::parse(text, Frequency::typedSeparators(), Frequency::BelowHertz::Dropped);
+    if (!typed) {
+        // Another number form the system reads (a sign, an exponent, many
+        // digits): it only has to land inside the band.
+        const double mhz = LocaleNumber::parseDecimal(text);
+        if (!std::isfinite(mhz))
+            throw AppError::invalidFloat(text);
+        typed = mhz < lowerEdgeMHz    ? Frequency::fromMHz(lowerEdgeMHz)
+                : mhz >= upperEdgeMHz ? Frequency::fromMHz(upperEdgeMHz)
+                                      : Frequency::nearest(mhz);
+    }
+    return normalised(*typed, lowerEdgeMHz, upperEdgeMHz).cellText();
+}
+
+Frequency ChannelTable::normalised(Frequency frequency, int lowerEdgeMHz, int upperEdgeMHz)
+{
+    // Held inside the band, the digits below 100 Hz dropped, then rounded up
+    // in steps of 50 Hz to the next multiple of 5 kHz or 6.25 kHz.
+    constexpr qint64 kRoundingLimit = 550 * Frequency::HertzPerMHz;
+    constexpr Frequency kRoundingStep = Frequency::fromHertz(50);
+    Frequency result = frequency.clamped(lowerEdgeMHz, upperEdgeMHz).truncatedTo(100);
+    while (result.hertz() < kRoundingLimit && !result.isOnRaster())
+        result = result + kRoundingStep;
+    return result;
 }
 
 void ChannelTable::sendcell(int column, int row)
@@ -208,17 +219,20 @@ void ChannelTable::addChannelBelow(int stepIndex)
 QString ChannelTable::followingFrequency(const QString &frequency, int stepIndex, int lowerEdgeMHz,
                                          int upperEdgeMHz)
 {
-    // Whole units of 10 Hz, so that a sum such as 469.975 + 0.025 lands on the
-    // upper edge exactly instead of a hair above it.
-    constexpr qint64 kUnitsPerMHz = 100000;
-    constexpr qint64 kStepUnits[] = {500, 625, 1000, 1250, 2500};
-    const qint64 step = stepIndex >= 0 && stepIndex < qint64(std::size(kStepUnits))
-                            ? kStepUnits[stepIndex]
-                            : kStepUnits[0];
-    qint64 units = std::llround(LocaleNumber::parseDecimal(frequency) * kUnitsPerMHz) + step;
-    if (units > upperEdgeMHz * kUnitsPerMHz)
-        units = lowerEdgeMHz * kUnitsPerMHz;
-    return LocaleNumber::shortest(double(units) / kUnitsPerMHz);
+    // Whole hertz, so that a sum such as 469.975 + 0.025 lands on the upper
+    // edge exactly instead of a hair above it.
+    constexpr qint64 kStepHertz[] = {5000, 6250, 10000, 12500, 25000};
+    const qint64 step = stepIndex >= 0 && stepIndex < qint64(std::size(kStepHertz))
+                            ? kStepHertz[stepIndex]
+                            : kStepHertz[0];
+    std::optional<Frequency> current =
+        Frequency::parse(frequency, Frequency::typedSeparators(), Frequency::BelowHertz::Dropped);
+    if (!current)
+        current = Frequency::nearest(LocaleNumber::parseDecimal(frequency));
+    Frequency next = *current + Frequency::fromHertz(step);
+    if (next > Frequency::fromMHz(upperEdgeMHz))
+        next = Frequency::fromMHz(lowerEdgeMHz);
+    return next.shortText();
 }
 
 bool ChannelTable::moveCurrentChannel(int offset)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Frequency.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
@@ -72,6 +74,7 @@ public:
 
     // The normalisation rule itself, on a text and the band edges in MHz.
     static QString normalisedFrequency(const QString &text, int lowerEdgeMHz, int upperEdgeMHz);
+    static Frequency normalised(Frequency frequency, int lowerEdgeMHz, int upperEdgeMHz);
 
     // Power, bandwidth and the options of columns 7, 8, 9 and 11 hold one of
     // two words and flip on a click.

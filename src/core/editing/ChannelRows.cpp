@@ -2,13 +2,12 @@
 
 #include "core/base/AppError.h"
 #include "core/base/BandList.h"
+#include "core/base/Frequency.h"
 #include "core/base/LanguageTexts.h"
-#include "core/base/LocaleNumber.h"
 #include "core/channels/ChannelTable.h"
 #include "core/channels/ChannelWords.h"
 #include "core/channels/ToneList.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <optional>
 
@@ -54,30 +53,6 @@ QString fieldText(const QString &field)
 bool hasDigit(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-}
-
-// ASCII digits with at most one separator, the point or the system's.
-bool isPlainDecimal(const QString &text)
-{
-    const QChar separator = LocaleNumber::decimalSeparator();
-    int digits = 0;
-    bool separated = false;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else if (!separated && (c == QLatin1Char('.') || c == separator))
-            separated = true;
-        else
-            return false;
-    }
-    return digits > 0;
-}
-
-// The value of a plain decimal, whichever separator it has.
-double plainDecimalValue(QString text)
-{
-    text.replace(LocaleNumber::decimalSeparator(), QLatin1Char('.'));
-    return QLocale::c().toDouble(text);
 }
 
 // The default of each word column of a new channel, as
@@ -169,17 +144,20 @@ private:
 
     QString frequency(const QString &text, int column) const
     {
-        if (!isPlainDecimal(text))
+        // Digits with the point or the system's separator, nothing else.
+        const std::optional<Frequency> pasted =
+            text.trimmed() == text ? Frequency::parse(text, Frequency::typedSeparators(),
+                                                      Frequency::BelowHertz::Dropped)
+                                   : std::nullopt;
+        if (!pasted)
             refuse(m_messages.notAFrequency.arg(text, columnName(column)));
         if (!m_edges)
             refuse(m_messages.noBand.arg(text));
-        const double mhz = plainDecimalValue(text);
-        if (mhz < m_edges->first || mhz > m_edges->second)
+        if (*pasted < Frequency::fromMHz(m_edges->first) ||
+            *pasted > Frequency::fromMHz(m_edges->second))
             refuse(m_messages.outsideBand.arg(text, m_bandText));
-        // The grid's own form: the system's separator, normalised into the band.
-        QString typed = text;
-        typed.replace(QLatin1Char('.'), LocaleNumber::decimalSeparator());
-        return ChannelTable::normalisedFrequency(typed, m_edges->first, m_edges->second);
+        // The grid's own form.
+        return ChannelTable::normalised(*pasted, m_edges->first, m_edges->second).cellText();
     }
 
     QString tone(const QString &text, int column) const

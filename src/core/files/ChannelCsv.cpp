@@ -3,6 +3,7 @@
 #include "core/files/CsvText.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Frequency.h"
 #include "core/base/LocaleNumber.h"
 #include "core/channels/ChannelWords.h"
 #include "core/channels/ToneList.h"
@@ -20,10 +21,8 @@ namespace
 
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kLineEnd[] = "\r\n";
-constexpr qint64 kHertzPerMHz = 1000000;
-// The grid's two channel rasters, in hertz.
-constexpr qint64 kStep5kHz = 5000;
-constexpr qint64 kStep6k25Hz = 6250;
+// The smaller of the grid's two channel rasters.
+constexpr Frequency kStep5kHz = Frequency::fromHertz(5000);
 
 // The values writers put into the tone columns a channel does not use.
 const char *const kDefaultCtcss = "88.5";
@@ -36,83 +35,18 @@ using Meaning = ChannelWords::Meaning;
 
 // Frequencies ------------------------------------------------------------------------
 
-// A decimal number of MHz as whole hertz: digits with at most one of the
-// given separators, blanks around it allowed; digits beyond the sixth
-// decimal must be zeros. Nothing for any other text.
-std::optional<qint64> hertz(const QString &text, QStringView separators)
+// A frequency of the list: the point is its only separator; digits beyond
+// the sixth decimal must be zeros.
+std::optional<Frequency> listFrequency(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    qint64 whole = 0;
-    qint64 fraction = 0;
-    int wholeDigits = 0;
-    int fractionDigits = 0;
-    bool separated = false;
-    for (const QChar c : trimmed) {
-        if (c.isDigit()) {
-            const int digit = c.digitValue();
-            if (!separated) {
-                if (++wholeDigits > 6)
-                    return std::nullopt;
-                whole = whole * 10 + digit;
-            } else if (fractionDigits < 6) {
-                fraction = fraction * 10 + digit;
-                ++fractionDigits;
-            } else if (digit != 0) {
-                return std::nullopt;
-            }
-        } else if (!separated && separators.contains(c)) {
-            separated = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (wholeDigits == 0 && fractionDigits == 0)
-        return std::nullopt;
-    for (int digits = fractionDigits; digits < 6; ++digits)
-        fraction *= 10;
-    return whole * kHertzPerMHz + fraction;
-}
-
-// A frequency of the list: the point is its only separator.
-std::optional<qint64> listHertz(const QString &text)
-{
-    return hertz(text, u".");
+    return Frequency::parse(text, u".");
 }
 
 // A frequency cell: the system's separator, or the point or comma of a file
 // written under another system, as a write to the radio takes them.
-std::optional<qint64> cellHertz(const QString &text)
+std::optional<Frequency> cellFrequency(const QString &text)
 {
-    const QString separators = QStringLiteral(".,") + LocaleNumber::decimalSeparator();
-    return hertz(text, separators);
-}
-
-// "462.125000", as the list writes frequencies and offsets.
-QString listMHz(qint64 hz)
-{
-    return QString::asprintf("%lld.%06lld", hz / kHertzPerMHz, hz % kHertzPerMHz);
-}
-
-// "462.125", "462.1275", "146.520": for the problems, with three decimals
-// at least.
-QString shownMHz(qint64 hz)
-{
-    QString text = listMHz(qAbs(hz));
-    while (text.endsWith(QLatin1Char('0')) && text.size() - text.indexOf(QLatin1Char('.')) > 4)
-        text.chop(1);
-    return hz < 0 ? QLatin1Char('-') + text : text;
-}
-
-// The cell text the grid writes for a frequency: MHz with five decimals in
-// the system's number format.
-QString cellText(qint64 hz)
-{
-    return LocaleNumber::fixed(double(hz) / kHertzPerMHz, 5);
-}
-
-bool isOnStep(qint64 hz)
-{
-    return hz % kStep5kHz == 0 || hz % kStep6k25Hz == 0;
+    return Frequency::parse(text, Frequency::anySeparators());
 }
 
 // Tones --------------------------------------------------------------------------------
@@ -205,7 +139,7 @@ std::optional<Tone> cellTone(const QString &cell, const QString &offWord)
 enum Column {
     Location,
     Name,
-    Frequency,
+    FrequencyColumn,
     Duplex,
     Offset,
     ToneMode,
@@ -292,9 +226,9 @@ QStringList exportRow(const ChannelTable &table, int row, const LanguageTexts &w
     };
     const QString rxText = table.cell(ChannelTable::RxFrequency, row);
     const QString txText = table.cell(ChannelTable::TxFrequency, row);
-    const std::optional<qint64> rx = cellHertz(rxText);
+    const std::optional<Frequency> rx = cellFrequency(rxText);
     const bool transmits = !txText.isEmpty();
-    const std::optional<qint64> tx = cellHertz(txText);
+    const std::optional<Frequency> tx = cellFrequency(txText);
     if (!rx)
         problem(QStringLiteral("receive frequency"), rxText,
                 QStringLiteral("is not a frequency in MHz"));
@@ -328,19 +262,20 @@ QStringList exportRow(const ChannelTable &table, int row, const LanguageTexts &w
         bandwidth == Meaning::None || scanAdd == Meaning::None)
         return {};
 
-    const qint64 rxHz = *rx;
-    const qint64 txHz = transmits ? *tx : rxHz;
+    const Frequency rxHz = *rx;
+    const Frequency txHz = transmits ? *tx : rxHz;
     QStringList line(ColumnCount);
     line[Location] = QString::number(row);
-    line[Frequency] = listMHz(rxHz);
+    line[FrequencyColumn] = rxHz.listText();
     if (!transmits)
         line[Duplex] = QStringLiteral("off");
     else if (txHz != rxHz)
         line[Duplex] = txHz > rxHz ? QStringLiteral("+") : QStringLiteral("-");
-    line[Offset] = listMHz(qAbs(txHz - rxHz));
+    line[Offset] = (txHz > rxHz ? txHz - rxHz : rxHz - txHz).listText();
     putTones(line, *txTone, *rxTone);
     line[Mode] = bandwidth == Meaning::Wide ? QStringLiteral("FM") : QStringLiteral("NFM");
-    const bool fiveKHz = rxHz % kStep5kHz == 0 && txHz % kStep5kHz == 0;
+    const bool fiveKHz =
+        rxHz.hertz() % kStep5kHz.hertz() == 0 && txHz.hertz() % kStep5kHz.hertz() == 0;
     line[TStep] = fiveKHz ? QStringLiteral("5.00") : QStringLiteral("6.25");
     line[Skip] = scanAdd == Meaning::Off ? QStringLiteral("S") : QString();
     line[Power] = power == Meaning::High ? QStringLiteral("High") : QStringLiteral("Low");
@@ -357,9 +292,9 @@ using CsvText::records;
 class RowReader
 {
 public:
-    RowReader(const Header &header, const Record &record, qint64 lowerHz, qint64 upperHz,
+    RowReader(const Header &header, const Record &record, Frequency lower, Frequency upper,
               const QString &band)
-        : m_header(header), m_record(record), m_lowerHz(lowerHz), m_upperHz(upperHz), m_band(band)
+        : m_header(header), m_record(record), m_lower(lower), m_upper(upper), m_band(band)
     {
     }
 
@@ -404,14 +339,14 @@ private:
 
     // Whether the frequency is one the channel table can hold; reports it
     // otherwise.
-    bool checkFrequency(qint64 hz, const char *column)
+    bool checkFrequency(Frequency frequency, const char *column)
     {
-        if (hz < m_lowerHz || hz > m_upperHz) {
-            report(Problem::OutsideBand, QString::fromLatin1(column), shownMHz(hz));
+        if (frequency < m_lower || frequency > m_upper) {
+            report(Problem::OutsideBand, QString::fromLatin1(column), frequency.shownText());
             return false;
         }
-        if (!isOnStep(hz)) {
-            report(Problem::OffStep, QString::fromLatin1(column), shownMHz(hz));
+        if (!frequency.isOnRaster()) {
+            report(Problem::OffStep, QString::fromLatin1(column), frequency.shownText());
             return false;
         }
         return true;
@@ -420,26 +355,27 @@ private:
     void readFrequencies(ChannelCsv::Channel &channel)
     {
         const QString rxText = value("Frequency");
-        const std::optional<qint64> rx = listHertz(rxText);
+        const std::optional<Frequency> rx = listFrequency(rxText);
         if (!rx) {
             report(Problem::NotAFrequency, QStringLiteral("Frequency"), rxText);
             return;
         }
         if (!checkFrequency(*rx, "Frequency"))
             return;
-        channel.rxFrequency = cellText(*rx);
+        channel.rxFrequency = rx->cellText();
 
         const QString duplex = value("Duplex").toLower();
         const QString offsetText = value("Offset");
         if (duplex == QLatin1String("off"))
             return; // no transmit
-        std::optional<qint64> tx = *rx;
+        std::optional<Frequency> tx = *rx;
         if (duplex == QLatin1String("+") || duplex == QLatin1String("-") ||
             duplex == QLatin1String("split")) {
             // A shift without an offset is no shift; a split needs its frequency.
-            const std::optional<qint64> offset =
-                offsetText.isEmpty() && duplex != QLatin1String("split") ? 0
-                                                                         : listHertz(offsetText);
+            const std::optional<Frequency> offset =
+                offsetText.isEmpty() && duplex != QLatin1String("split")
+                    ? Frequency()
+                    : listFrequency(offsetText);
             if (!offset) {
                 report(Problem::NotAFrequency, QStringLiteral("Offset"), offsetText);
                 return;
@@ -452,7 +388,7 @@ private:
             return;
         }
         if (checkFrequency(*tx, "Offset"))
-            channel.txFrequency = cellText(*tx);
+            channel.txFrequency = tx->cellText();
     }
 
     void readMode(ChannelCsv::Channel &channel)
@@ -606,8 +542,8 @@ private:
 
     const Header &m_header;
     const Record &m_record;
-    const qint64 m_lowerHz;
-    const qint64 m_upperHz;
+    const Frequency m_lower;
+    const Frequency m_upper;
     const QString m_band;
     QList<Problem> m_problems;
     bool m_leftOut = false;
@@ -727,8 +663,8 @@ Import decode(const QByteArray &input, const Workspace &workspace)
     if (bands.currentText().isEmpty())
         throw AppError(QStringLiteral("No band is selected, so the frequencies of the list "
                                       "cannot be checked; nothing was imported"));
-    const qint64 lowerHz = qint64(bands.lowerEdge()) * kHertzPerMHz;
-    const qint64 upperHz = qint64(bands.upperEdge()) * kHertzPerMHz;
+    const Frequency lower = Frequency::fromMHz(bands.lowerEdge());
+    const Frequency upper = Frequency::fromMHz(bands.upperEdge());
 
     QByteArray bytes = input;
     if (bytes.startsWith(kUtf8ByteOrderMark))
@@ -746,7 +682,7 @@ Import decode(const QByteArray &input, const Workspace &workspace)
         const Record &record = all.at(i);
         if (header.value(record, "Frequency").isEmpty())
             continue;
-        RowReader reader(header, record, lowerHz, upperHz, bands.currentText());
+        RowReader reader(header, record, lower, upper, bands.currentText());
         const std::optional<Channel> channel = reader.read();
         QList<Problem> problems = reader.problems();
         if (channel && import.channels.size() == ChannelTable::MaxChannels) {

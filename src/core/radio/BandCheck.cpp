@@ -1,12 +1,10 @@
 #include "core/radio/BandCheck.h"
 
+#include "core/base/Frequency.h"
 #include "core/workspace/Workspace.h"
 
 namespace
 {
-
-constexpr int kUnitsPerMHz = 100000; // a frequency field counts 10 Hz
-constexpr int kFrequencyTextLength = 9;
 
 // The digits of three numbers of MHz: "400-430MHz" gives 400 at 0.
 std::optional<int> edgeAt(const QString &band, int position)
@@ -21,23 +19,6 @@ std::optional<int> edgeAt(const QString &band, int position)
         value = value * 10 + (c.unicode() - '0');
     }
     return value;
-}
-
-// A frequency cell ddd.ddddd in units of 10 Hz; none for any other text.
-std::optional<qint64> frequencyUnits(const QString &text)
-{
-    if (text.size() != kFrequencyTextLength)
-        return std::nullopt;
-    qint64 units = 0;
-    for (int i = 0; i < kFrequencyTextLength; ++i) {
-        if (i == 3)
-            continue;
-        const int digit = text.at(i).digitValue();
-        if (digit < 0)
-            return std::nullopt;
-        units = units * 10 + digit;
-    }
-    return units;
 }
 
 } // namespace
@@ -66,16 +47,16 @@ QString Problem::describe(const QString &bandText) const
 QList<Problem> outside(const Workspace &workspace, const Edges &edges)
 {
     const ChannelTable &table = workspace.channels();
-    const qint64 lower = qint64(edges.lower) * kUnitsPerMHz;
-    const qint64 upper = qint64(edges.upper) * kUnitsPerMHz;
+    const Frequency lower = Frequency::fromMHz(edges.lower);
+    const Frequency upper = Frequency::fromMHz(edges.upper);
     QList<Problem> problems;
     for (int row = 1; row <= table.channelCount(); ++row) {
         if (!table.isInUse(row))
             continue;
         for (const int column : {int(ChannelTable::RxFrequency), int(ChannelTable::TxFrequency)}) {
             const QString text = table.cell(column, row);
-            const std::optional<qint64> units = frequencyUnits(text);
-            if (units && (*units < lower || *units > upper))
+            const std::optional<Frequency> frequency = Frequency::parseCell(text);
+            if (frequency && (*frequency < lower || *frequency > upper))
                 problems.append({row, column, text});
         }
     }

@@ -3,7 +3,7 @@
 #include "core/base/RadioModels.h"
 
 #include "core/base/AppError.h"
-#include "core/base/LocaleNumber.h"
+#include "core/base/Frequency.h"
 #include "core/channels/ChannelWords.h"
 #include "core/radio/ToneCodes.h"
 #include "core/workspace/Workspace.h"
@@ -21,7 +21,6 @@ using Meaning = ChannelWords::Meaning;
 constexpr int kChannelAddressOffset = 24; // channel n lies at (n + 24) x 16
 constexpr int kNameLength = 7;            // administrator name bytes 9 to 15
 constexpr int kFrequencyDigits = 8;       // units of 10 Hz, decimal
-constexpr int kFrequencyTextLength = 9;   // ddd.ddddd
 constexpr int kKeyTimeReplacement = 15;   // a received long-press time out of range
 
 // Hex digit pairs and single digits as the write formats them.
@@ -70,35 +69,13 @@ QString frequencyText(const QString &field)
 {
     if (field.size() != kFrequencyDigits || !isAsciiDigits(field))
         return {};
-    return LocaleNumber::fixed(field.toInt() / 100000.0, 5);
+    return Frequency::fromUnits(field.toInt()).cellText();
 }
 
-// A cell text the encoder can send: three digits, a decimal separator, five
-// digits. The separator is not sent; the system's separator, and the point or
-// comma of a file written under another system, are all taken. Digits are
-// those the system writes numbers with.
-bool isFrequencyText(const QString &text)
+// The 8 digits of a frequency the encoder sends: its units of 10 Hz.
+QString frequencyField(Frequency frequency)
 {
-    if (text.size() != kFrequencyTextLength)
-        return false;
-    for (int i = 0; i < kFrequencyTextLength; ++i) {
-        if (i != 3 && !text.at(i).isDigit())
-            return false;
-    }
-    const QChar separator = text.at(3);
-    return separator == QLatin1Char('.') || separator == QLatin1Char(',') ||
-           separator == LocaleNumber::decimalSeparator();
-}
-
-// The 8 digits of a frequency cell: characters 1 to 3 and 5 to 9.
-QString frequencyField(const QString &text)
-{
-    QString digits;
-    for (int i = 0; i < kFrequencyTextLength; ++i) {
-        if (i != 3)
-            digits.append(QChar('0' + text.at(i).digitValue()));
-    }
-    return digits;
+    return QStringLiteral("%1").arg(frequency.units(), kFrequencyDigits, 10, QLatin1Char('0'));
 }
 
 // Validation ----------------------------------------------------------------------
@@ -151,7 +128,7 @@ QList<CellProblem> channelProblems(const Workspace &workspace, int row)
         const QString text = table.cell(column, row);
         const bool frequency =
             column == ChannelTable::RxFrequency || column == ChannelTable::TxFrequency;
-        if (frequency && !isFrequencyText(text) &&
+        if (frequency && !Frequency::parseCell(text) &&
             !(column == ChannelTable::TxFrequency && text.isEmpty()))
             report(column, CellProblem::BadFrequency);
         if (!frequency && !ToneCodes::hasCode(text, texts.offWord))
@@ -385,8 +362,8 @@ QString encodeChannel(const Workspace &workspace, int row)
 
     const QString rx = cell(ChannelTable::RxFrequency);
     const QString tx = cell(ChannelTable::TxFrequency);
-    QString record = frequencyField(rx);
-    record += tx.isEmpty() ? QStringLiteral("FFFFFFFF") : frequencyField(tx);
+    QString record = frequencyField(*Frequency::parseCell(rx));
+    record += tx.isEmpty() ? QStringLiteral("FFFFFFFF") : frequencyField(*Frequency::parseCell(tx));
     record += ToneCodes::writeRxcode(cell(ChannelTable::RxTone), words.offWord);
     record += ToneCodes::writeTxcode(cell(ChannelTable::TxTone), words.offWord);
     record += QStringLiteral("FFF");

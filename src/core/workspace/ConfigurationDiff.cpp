@@ -1,5 +1,6 @@
 #include "core/workspace/ConfigurationDiff.h"
 
+#include "core/base/Frequency.h"
 #include "core/channels/ChannelWords.h"
 #include "core/workspace/Workspace.h"
 
@@ -16,9 +17,8 @@ QString cellValue(int column, const QString &text, const LanguageTexts &texts)
     // A frequency by its digits: a file written where the decimal separator
     // is a comma holds the same frequency as one with a point.
     if (column == ChannelTable::RxFrequency || column == ChannelTable::TxFrequency) {
-        if (text.size() == 9 && !text.at(3).isDigit())
-            return text.left(3) + text.mid(4);
-        return text;
+        const std::optional<Frequency> frequency = Frequency::parseCell(text);
+        return frequency ? QStringLiteral("\x01") + QString::number(frequency->units()) : text;
     }
     if (column == ChannelTable::RxTone || column == ChannelTable::TxTone) {
         const QString tone = text.trimmed();

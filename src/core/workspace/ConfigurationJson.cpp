@@ -1,5 +1,6 @@
 #include "core/workspace/ConfigurationJson.h"
 
+#include "core/base/Frequency.h"
 #include "core/channels/ChannelWords.h"
 #include "core/workspace/Workspace.h"
 
@@ -31,6 +32,13 @@ QJsonValue number(const QString &text)
     return ok ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
 }
 
+// A frequency cell in MHz; null when the cell holds no frequency.
+QJsonValue megahertz(const QString &text)
+{
+    const std::optional<Frequency> frequency = Frequency::parse(text, Frequency::anySeparators());
+    return frequency ? QJsonValue(frequency->megahertz()) : QJsonValue(QJsonValue::Null);
+}
+
 // A cell in English: a word of its column (of any language) as the English
 // word, a tone saying "no tone" as OFF, any other text as it stands.
 QString englishCell(int column, const QString &text, const Workspace &side,
@@ -54,7 +62,7 @@ QJsonObject channel(const Workspace &side, int row, const Workspace &english)
         const QString text = table.cell(column, row);
         object.insert(name, englishCell(column, text, side, english));
         if (isFrequencyColumn(column))
-            object.insert(name + QStringLiteral("MHz"), number(text));
+            object.insert(name + QStringLiteral("MHz"), megahertz(text));
     }
     return object;
 }
@@ -144,8 +152,8 @@ QJsonObject differences(const QList<Difference> &differences, const Workspace &b
             object.insert(QStringLiteral("channel"), d.row);
             object.insert(QStringLiteral("column"), columnName(d.column));
             if (isFrequencyColumn(d.column)) {
-                object.insert(QStringLiteral("beforeMHz"), number(d.before));
-                object.insert(QStringLiteral("afterMHz"), number(d.after));
+                object.insert(QStringLiteral("beforeMHz"), megahertz(d.before));
+                object.insert(QStringLiteral("afterMHz"), megahertz(d.after));
             }
             break;
         case Difference::Setting:
