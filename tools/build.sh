@@ -77,4 +77,7 @@ if [ "$mode" = run ]; then
     exec "$build/bin/ktprog" "$@"
 fi
 cd "$build"
-exec ctest --output-on-failure
+# The tests run side by side, one per processor: those that talk to a radio
+# do so on a simulated line in simulated time or on a pseudo-terminal of
+# their own.
+exec ctest --output-on-failure --parallel "$(nproc)"

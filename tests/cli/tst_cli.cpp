@@ -1374,7 +1374,14 @@ void TestCli::cliDrivesTheRadioTool()
     QVERIFY(tool.waitForFinished(10000));
 }
 
-QTEST_GUILESS_MAIN(TestCli)
+// The tool's runs take most of the suite's time: CTest runs this program
+// in parts side by side (KT_TEST_SHARD).
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    TestCli test;
+    return TestSupport::runShard(test, argc, argv);
+}
 #include "tst_cli.moc"
 
 // A channel outside the band the radio reports is never written: each such

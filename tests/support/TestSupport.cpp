@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QSpontaneKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -130,6 +132,39 @@ void turnWheel(QWidget *widget, QPoint at, int notches)
         QSpontaneKeyEvent::setSpontaneous(&event);
         qApp->notify(target, &event);
     }
+}
+
+int runShard(QObject &test, int argc, char **argv)
+{
+    const QStringList shard = qEnvironmentVariable("KT_TEST_SHARD").split(QLatin1Char('/'));
+    bool partOk = false;
+    bool countOk = false;
+    const int part = shard.value(0).toInt(&partOk);
+    const int count = shard.value(1).toInt(&countOk);
+    if (argc > 1 || shard.size() != 2 || !partOk || !countOk || count < 1 || part < 1 ||
+        part > count)
+        return QTest::qExec(&test, argc, argv);
+
+    // Qt Test runs the private slots; these four frame the others.
+    static const QStringList framing = {QStringLiteral("initTestCase"),
+                                        QStringLiteral("cleanupTestCase"), QStringLiteral("init"),
+                                        QStringLiteral("cleanup")};
+    QStringList arguments{QString::fromLocal8Bit(argv[0])};
+    const QMetaObject *meta = test.metaObject();
+    int index = 0;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const QString name = QString::fromLatin1(method.name());
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+            method.parameterCount() != 0 || name.endsWith(QLatin1String("_data")) ||
+            framing.contains(name))
+            continue;
+        if (index++ % count == part - 1)
+            arguments << name;
+    }
+    if (arguments.size() == 1)
+        return 0; // more parts than functions: this part has none
+    return QTest::qExec(&test, arguments);
 }
 
 } // namespace TestSupport

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 class Workspace;
 
@@ -51,5 +52,12 @@ QString messageText(QWidget *window);
 // widget under the pointer, which may take the focus by it, and on to its
 // parents while none takes the turn.
 void turnWheel(QWidget *widget, QPoint at, int notches);
+
+// Runs the test object's functions as QTest::qExec does. With
+// KT_TEST_SHARD=k/n in the environment and no function named on the command
+// line, only every n-th test function from the k-th on (counting from 1)
+// runs, so that CTest can run the parts of one long test program side by
+// side; together the n parts run every function once.
+int runShard(QObject &test, int argc, char **argv);
 
 } // namespace TestSupport
