@@ -10,13 +10,10 @@ class ChildWindow;
 class EditHistory;
 class FileCommands;
 class LinkPort;
-class QAction;
-class QComboBox;
+class MainMenus;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QMenu;
-class QToolButton;
 class SettingsStore;
 class StringTable;
 class TAboutBox;
@@ -140,12 +137,10 @@ protected:
 
 private:
     void chooseLanguage(int language);
-    void markLanguage(int language);
     void applyOwnLanguage(const StringTable &table);
     ChildWindow *addChild(QWidget *content, const QString &name, QSize size, QPoint at);
-    void createActions();
-    void createMenus();
-    void createToolBar();
+    // What the menus' and the tool bar's items do.
+    void connectMenus();
     void FormShow();
     void saveSettings();
     void subWindowActivated(QMdiSubWindow *window);
@@ -194,44 +189,7 @@ private:
     std::unique_ptr<FileCommands> m_files; // the File menu's work
     LinkPorts m_linkPorts;                 // empty: the system's serial ports
 
-    QMdiArea *m_mdi;              // client area holding the child windows
-    QAction *FileNewItem;         // 文件 › 新建
-    QAction *FileOpenItem;        // 文件 › 打开
-    QAction *FileCloseItem;       // 文件 › 保存
-    QAction *FileImportCsvItem;   // 文件 › import a CSV channel list
-    QAction *FileExportCsvItem;   // 文件 › export the channels as a CSV channel list
-    QAction *CompareFileItem;     // 文件 › compare the configuration with a channel file
-    QAction *CompareRadioItem;    // 编程 › compare the configuration with the radio
-    QAction *FileExitItem;        // 文件 › 退出
-    QAction *CutItem;             // 编程 › 读频 (read from the radio)
-    QAction *CopyItem;            // 编程 › 写频 (write to the radio)
-    QAction *ChannelInformation1; // 编程 › 信道编辑 (show the channel editor)
-    QAction *OptionalFeatures1;   // 编程 › 可选功能 (show the function options)
-    QAction *N4;                  // 编程 › 本机信息 (no command)
-    QAction *UndoItem;            // Edit › undo the last step
-    QAction *RedoItem;            // Edit › redo the step undone
-    QAction *CutChannelsItem;     // Edit › cut the chosen channels
-    QAction *CopyChannelsItem;    // Edit › copy the chosen channels
-    QAction *PasteChannelsItem;   // Edit › paste channels from the chosen one down
-    QMenu *File1;                 // 文件
-    QMenu *EditMenu;              // Edit (undo, redo, clipboard)
-    QMenu *Edit1;                 // 编程
-    QMenu *Window1;               // 工具
-    QMenu *N2;                    // 工具 › 语言
-    QMenu *Help1;                 // 帮助
-    QAction *RadioInfoCommand;    // tool bar: show the radio information window
-    QAction *WindowCascadeItem;   // 工具 › 通信端口 (port dialog)
-    QAction *N5;                  // 工具 › 语言 › 中文
-    QAction *N6;                  // 工具 › 语言 › 英文
-    QAction *N7;                  // 工具 › 语言 › 中文(繁體)
-    QAction *SafeWriteItem;       // 工具 › back up and verify writes (checkable)
-    QAction *FleetItem;           // 编程 › write to many radios
-    QAction *TraceItem;           // 工具 › record a trace of the link (checkable, off)
-    QAction *HelpAboutItem;       // 帮助 › 帮助 (no command)
-    QAction *About1;              // 帮助 › 关于
-    QComboBox *ComboBox1;         // model list
-    QComboBox *ComboBand;         // band list, never shown
-    QLabel *Label2;               // "型号：" before the model list
-    QLabel *Label3;               // "频段：" before the band list, never shown
-    QLabel *StatusBar1;           // the status bar's one panel
+    QMdiArea *m_mdi;                    // client area holding the child windows
+    std::unique_ptr<MainMenus> m_menus; // the actions, menus and tool bar
+    QLabel *StatusBar1;                 // the status bar's one panel
 };
