@@ -15,6 +15,7 @@
 #include "gui/CompareBox.h"
 #include "gui/ErrorBox.h"
 #include "gui/FileCommands.h"
+#include "gui/HistoryCommands.h"
 #include "gui/MainMenus.h"
 #include "gui/QtTranslation.h"
 #include "gui/TAboutBox.h"
@@ -64,10 +65,14 @@ TMainForm::TMainForm(Workspace &workspace, const SettingsStore &settings, QWidge
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
 
     m_menus = std::make_unique<MainMenus>(*this, m_workspace);
+    m_edits =
+        std::make_unique<HistoryCommands>(m_workspace, this, m_menus->UndoItem, m_menus->RedoItem);
     connectMenus();
 
     FileCommands::Hooks files;
-    files.commitPendingEdit = [this](bool hideListEditors) { commitPendingEdit(hideListEditors); };
+    files.commitPendingEdit = [this](bool hideListEditors) {
+        m_edits->commitPendingEdit(hideListEditors);
+    };
     files.hideFrequencyEditor = [this] {
         if (m_channel)
             m_channel->hideFrequencyEditor();
@@ -76,16 +81,15 @@ TMainForm::TMainForm(Workspace &workspace, const SettingsStore &settings, QWidge
         if (m_channel)
             m_channel->hideOverlayEditors();
     };
-    files.commitHistory = [this] {
-        if (m_history)
-            m_history->commitPending();
-    };
+    files.commitHistory = [this] { m_edits->commitPending(); };
     files.opened = [this] {
-        record([this] { return m_menus->FileOpenItem->text(); });
-        markSaved();
+        m_edits->record([this] { return m_menus->FileOpenItem->text(); });
+        m_edits->markSaved();
     };
-    files.imported = [this] { record([this] { return m_menus->FileImportCsvItem->text(); }); };
-    files.saved = [this] { markSaved(); };
+    files.imported = [this] {
+        m_edits->record([this] { return m_menus->FileImportCsvItem->text(); });
+    };
+    files.saved = [this] { m_edits->markSaved(); };
     m_files = std::make_unique<FileCommands>(m_workspace, this, std::move(files));
 
     StatusBar1 = new QLabel(QStringLiteral("    VESQAR调频手持对讲机KT-100系列编程软件"), this);
@@ -135,25 +139,29 @@ void TMainForm::connectMenus()
         {m.N6, &TMainForm::N6Click},
         {m.N7, &TMainForm::N7Click},
         {m.About1, &TMainForm::About1Click},
-        {m.UndoItem, &TMainForm::UndoItemClick},
-        {m.RedoItem, &TMainForm::RedoItemClick},
-        {m.CutChannelsItem, &TMainForm::CutChannelsItemClick},
-        {m.CopyChannelsItem, &TMainForm::CopyChannelsItemClick},
-        {m.PasteChannelsItem, &TMainForm::PasteChannelsItemClick},
     };
     for (const auto &[action, command] : commands)
         connect(action, &QAction::triggered, this, command);
+    const std::pair<QAction *, void (HistoryCommands::*)()> editCommands[] = {
+        {m.UndoItem, &HistoryCommands::undo},
+        {m.RedoItem, &HistoryCommands::redo},
+        {m.CutChannelsItem, &HistoryCommands::cutChannels},
+        {m.CopyChannelsItem, &HistoryCommands::copyChannels},
+        {m.PasteChannelsItem, &HistoryCommands::pasteChannels},
+    };
+    for (const auto &[action, command] : editCommands)
+        connect(action, &QAction::triggered, m_edits.get(), command);
     connect(m.FileExitItem, &QAction::triggered, this, &QWidget::close);
     connect(m.SafeWriteItem, &QAction::toggled, this,
             [this](bool on) { m_workspace.setSafeWrites(on); });
     connect(m.TraceItem, &QAction::toggled, this,
             [this](bool on) { m_workspace.setRecordTrace(on); });
     // The texts name the steps as they stand when the menu opens.
-    connect(m.EditMenu, &QMenu::aboutToShow, this, &TMainForm::refreshEditActions);
+    connect(m.EditMenu, &QMenu::aboutToShow, m_edits.get(), &HistoryCommands::refreshEditActions);
     connect(m.ComboBox1, &QComboBox::activated, this, [this](int index) {
         m_workspace.setModelIndex(index);
         ComboBox1Change();
-        record([this] { return m_menus->Label2->text(); });
+        m_edits->record([this] { return m_menus->Label2->text(); });
     });
 }
 
@@ -177,6 +185,7 @@ void TMainForm::attachWindows(const Windows &windows)
     m_channel = windows.channel;
     m_port = windows.port;
     m_info = windows.info;
+    m_edits->setWindows(m_channel, m_func);
 
     // Created visible; the channel editor, added after the function options,
     // lies in front of it.
@@ -190,7 +199,7 @@ void TMainForm::attachWindows(const Windows &windows)
     connect(m_readWrite, &TRWForm::exchangeFinished, this, [this](int tag, bool succeeded) {
         // A read replaces the configuration, also when it failed on the way.
         if (tag == TRWForm::ReadTag)
-            record([this] { return m_menus->CutItem->text(); });
+            m_edits->record([this] { return m_menus->CutItem->text(); });
         // A comparison read touches nothing: the dialog gives way to the
         // differences.
         if (tag == TRWForm::CompareTag) {
@@ -199,17 +208,12 @@ void TMainForm::attachWindows(const Windows &windows)
             return;
         }
         if (succeeded)
-            markSaved();
+            m_edits->markSaved();
     });
 }
 
 void TMainForm::setHistory(EditHistory &history)
 {
-    m_history = &history;
-    if (m_channel)
-        m_channel->setHistory(&history);
-    if (m_func)
-        m_func->setHistory(&history);
     // Undo and redo across a language change change the language back and forth.
     history.setLanguageSwitcher([this](int language) {
         m_workspace.setLanguageNumber(language);
@@ -218,102 +222,12 @@ void TMainForm::setHistory(EditHistory &history)
         ApplyLanguage(LanguageSwitch::menuBaseName(language == 0 ? 1 : language));
         m_menus->markLanguage(language);
     });
-    connect(&history, &EditHistory::modifiedChanged, this, &QWidget::setWindowModified);
-    connect(&history, &EditHistory::stepsChanged, this, &TMainForm::refreshEditActions);
-    connect(&history, &EditHistory::stepRestored, this, [this](int column, int row) {
-        if (m_channel)
-            m_channel->showStep(column, row);
-    });
-    // A change under way can be undone too.
-    connect(&m_workspace.channels(), &ChannelTable::dataChanged, this,
-            &TMainForm::refreshEditActions);
-    connect(&m_workspace.functions(), &FunctionSettings::changed, this,
-            &TMainForm::refreshEditActions);
-    refreshEditActions();
+    m_edits->setHistory(history);
 }
 
 void TMainForm::showTitle()
 {
     setWindowTitle(m_workspace.caption() + QStringLiteral("[*]"));
-}
-
-void TMainForm::record(const std::function<QString()> &commandText)
-{
-    if (!m_history)
-        return;
-    m_history->commit([commandText] {
-        QString name = commandText().remove(QLatin1Char('&')).trimmed();
-        for (const QString &end : {QStringLiteral("..."), QStringLiteral("…"), QStringLiteral("："),
-                                   QStringLiteral(":")}) {
-            if (name.endsWith(end))
-                name.chop(end.size());
-        }
-        return name.trimmed();
-    });
-}
-
-void TMainForm::markSaved()
-{
-    if (m_history)
-        m_history->markSaved();
-}
-
-void TMainForm::refreshEditActions()
-{
-    if (!m_history)
-        return;
-    const LanguageTexts &texts = m_workspace.texts();
-    const QString undo = m_history->undoText();
-    const QString redo = m_history->redoText();
-    m_menus->UndoItem->setText(undo.isEmpty() ? texts.undoText
-                                              : texts.stepItemText.arg(texts.undoText, undo));
-    m_menus->RedoItem->setText(redo.isEmpty() ? texts.redoText
-                                              : texts.stepItemText.arg(texts.redoText, redo));
-    m_menus->UndoItem->setEnabled(m_history->canUndo());
-    m_menus->RedoItem->setEnabled(m_history->canRedo());
-}
-
-void TMainForm::UndoItemClick()
-{
-    if (!m_history)
-        return;
-    // Undo never fails: a frequency still being typed is taken back as typed.
-    if (m_channel)
-        m_channel->hideOverlayEditors();
-    m_history->undo();
-}
-
-void TMainForm::RedoItemClick()
-{
-    if (!m_history)
-        return;
-    if (m_channel)
-        m_channel->hideOverlayEditors();
-    m_history->redo();
-}
-
-void TMainForm::runClipboardCommand(const std::function<void(Tchannel &)> &command)
-{
-    ErrorBox::run(this, [this, &command] {
-        commitPendingEdit(true);
-        if (m_channel)
-            command(*m_channel);
-    });
-}
-
-void TMainForm::CutChannelsItemClick()
-{
-    runClipboardCommand([](Tchannel &channel) { channel.cutChannels(); });
-}
-
-void TMainForm::CopyChannelsItemClick()
-{
-    runClipboardCommand([](Tchannel &channel) { channel.copyChannels(); });
-}
-
-void TMainForm::PasteChannelsItemClick()
-{
-    runClipboardCommand([](Tchannel &channel) { channel.pasteChannels(); });
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -366,8 +280,8 @@ void TMainForm::FormShow()
     StartUp::prepareEditing(m_workspace);
 
     // The configuration as start-up leaves it is where the history begins.
-    if (m_history)
-        m_history->reset();
+    if (EditHistory *history = m_edits->history())
+        history->reset();
 
     // No administrator: the program ends now that start-up is complete; the
     // settings are still written on the way out.
@@ -378,12 +292,11 @@ void TMainForm::FormShow()
 void TMainForm::chooseLanguage(int language)
 {
     // What was being typed is a step of its own, in the old language.
-    if (m_history)
-        m_history->commitPending();
+    m_edits->commitPending();
     m_workspace.setLanguageNumber(language);
     ApplyLanguage(LanguageSwitch::menuBaseName(language));
     m_menus->markLanguage(language);
-    record([this] { return m_menus->N2->title(); });
+    m_edits->record([this] { return m_menus->N2->title(); });
 }
 
 void TMainForm::ApplyLanguage(const QString &baseName)
@@ -427,9 +340,7 @@ void TMainForm::applyOwnLanguage(const StringTable &table)
         StatusBar1->setText(QStringLiteral("     ") + m_workspace.texts().demoText);
     else if (table.contains(61))
         StatusBar1->setText(QStringLiteral("     ") + table.text(61));
-    if (m_history)
-        m_history->retranslate();
-    refreshEditActions();
+    m_edits->retranslate();
 }
 
 void TMainForm::ComboBox1Change()
@@ -455,28 +366,13 @@ void TMainForm::ToolButton11Click()
         m_infoWindow->showChild();
 }
 
-void TMainForm::commitPendingEdit(bool hideListEditors)
-{
-    if (!m_channel)
-        return;
-    if (m_channel->isFrequencyEditorVisible())
-        m_workspace.channels().sendallcell();
-    if (hideListEditors)
-        m_channel->hideOverlayEditors();
-    else
-        m_channel->hideFrequencyEditor();
-    // The edit is a step of its own, before what the command does.
-    if (m_history)
-        m_history->commitPending();
-}
-
 void TMainForm::ToolButton9Click()
 {
     if (!m_files->newConfiguration())
         return;
     // A new configuration has nothing to lose yet.
-    record([this] { return m_menus->FileNewItem->text(); });
-    markSaved();
+    m_edits->record([this] { return m_menus->FileNewItem->text(); });
+    m_edits->markSaved();
 }
 
 void TMainForm::ToolButton1Click()
@@ -513,7 +409,7 @@ void TMainForm::FleetItemClick()
 {
     // The configuration as the editors show it, a frequency still being
     // typed included.
-    const bool committed = ErrorBox::run(this, [this] { commitPendingEdit(true); });
+    const bool committed = ErrorBox::run(this, [this] { m_edits->commitPendingEdit(true); });
     if (!committed)
         return;
     TFleetForm dialog(m_workspace, this);
@@ -522,14 +418,14 @@ void TMainForm::FleetItemClick()
     dialog.exec();
     // Written into a radio is as good as saved.
     if (dialog.run().writtenCount() > 0)
-        markSaved();
+        m_edits->markSaved();
 }
 
 void TMainForm::startExchange(int tag)
 {
     if (!m_readWrite)
         return;
-    const bool committed = ErrorBox::run(this, [this] { commitPendingEdit(true); });
+    const bool committed = ErrorBox::run(this, [this] { m_edits->commitPendingEdit(true); });
     if (!committed)
         return;
     QString reason;
@@ -648,11 +544,11 @@ void TMainForm::saveSettings()
 
 bool TMainForm::confirmClose()
 {
-    if (!m_history || !m_startedUp)
+    if (!m_edits->history() || !m_startedUp)
         return true;
     // A frequency still being typed counts as a change.
-    ErrorBox::run(this, [this] { commitPendingEdit(true); });
-    if (!m_history->isModified())
+    ErrorBox::run(this, [this] { m_edits->commitPendingEdit(true); });
+    if (!m_edits->history()->isModified())
         return true;
     QMessageBox question(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
                          m_workspace.texts().closeQuestionText,

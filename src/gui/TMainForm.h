@@ -9,6 +9,7 @@
 class ChildWindow;
 class EditHistory;
 class FileCommands;
+class HistoryCommands;
 class LinkPort;
 class MainMenus;
 class QLabel;
@@ -123,13 +124,6 @@ public:
     // The port dialog and the about box, modally.
     void WindowCascadeItemClick();
     void About1Click();
-    // The Edit menu: undo and redo (the step under way committed first) and
-    // the channel editor's clipboard commands.
-    void UndoItemClick();
-    void RedoItemClick();
-    void CutChannelsItemClick();
-    void CopyChannelsItemClick();
-    void PasteChannelsItemClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -144,22 +138,10 @@ private:
     void FormShow();
     void saveSettings();
     void subWindowActivated(QMdiSubWindow *window);
-    void commitPendingEdit(bool hideListEditors);
     // The radio information window's status line: the administrator label's
     // caption and the administrator name.
     void showAdministratorStatus();
     void startExchange(int tag);
-    // A channel editor clipboard command on the committed configuration;
-    // its error goes to the error box.
-    void runClipboardCommand(const std::function<void(Tchannel &)> &command);
-    // Commits the edit under way as a step of its own; false when the
-    // commit failed (the error is shown).
-    bool commitEdit();
-    // A step of the history named by a command's text as it reads in the
-    // interface language of the moment (no accelerator marks or trailing dots).
-    void record(const std::function<QString()> &commandText);
-    void markSaved();
-    void refreshEditActions();
     void showTitle();
     // Closing with unsaved changes: Save, Discard or Cancel. Returns whether
     // the window may close.
@@ -167,7 +149,6 @@ private:
 
     Workspace &m_workspace;
     const SettingsStore &m_settings;
-    EditHistory *m_history = nullptr;
     TAboutBox *m_about = nullptr;
     TRWForm *m_readWrite = nullptr;
     TUserForm *m_userForm = nullptr;
@@ -187,7 +168,8 @@ private:
     bool m_demo = false;                   // demo mode: the status line says so for the whole run
     int m_portBeforeDemo = 0;              // the user's port number while demo mode holds port 1
     std::unique_ptr<FileCommands> m_files; // the File menu's work
-    LinkPorts m_linkPorts;                 // empty: the system's serial ports
+    std::unique_ptr<HistoryCommands> m_edits; // the undo history's glue and the Edit menu's work
+    LinkPorts m_linkPorts;                    // empty: the system's serial ports
 
     QMdiArea *m_mdi;                    // client area holding the child windows
     std::unique_ptr<MainMenus> m_menus; // the actions, menus and tool bar
