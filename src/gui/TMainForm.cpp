@@ -15,6 +15,8 @@
 #include "gui/CompareBox.h"
 #include "gui/ErrorBox.h"
 #include "gui/FileCommands.h"
+#include "gui/HistoryCommands.h"
+#include "gui/MainMenus.h"
 #include "gui/QtTranslation.h"
 #include "gui/TAboutBox.h"
 #include "gui/TFleetForm.h"
@@ -24,20 +26,15 @@
 #include "gui/Tchannel.h"
 #include "gui/Tcommuny.h"
 #include "gui/Tfunc.h"
-#include "gui/WheelGuard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace
 {
@@ -50,14 +47,6 @@ bool probeLinkPort(const TMainForm::LinkPorts &ports, const QString &device, QSt
     *reason = opened ? QString() : port->errorString();
     port->close();
     return opened;
-}
-
-QAction *makeAction(QObject *parent, const char *name, const QString &text,
-                    const QIcon &icon = QIcon())
-{
-    auto *action = new QAction(icon, text, parent);
-    action->setObjectName(QLatin1String(name));
-    return action;
 }
 
 } // namespace
@@ -75,12 +64,15 @@ TMainForm::TMainForm(Workspace &workspace, const SettingsStore &settings, QWidge
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
 
-    createActions();
-    createMenus();
-    createToolBar();
+    m_menus = std::make_unique<MainMenus>(*this, m_workspace);
+    m_edits =
+        std::make_unique<HistoryCommands>(m_workspace, this, m_menus->UndoItem, m_menus->RedoItem);
+    connectMenus();
 
     FileCommands::Hooks files;
-    files.commitPendingEdit = [this](bool hideListEditors) { commitPendingEdit(hideListEditors); };
+    files.commitPendingEdit = [this](bool hideListEditors) {
+        m_edits->commitPendingEdit(hideListEditors);
+    };
     files.hideFrequencyEditor = [this] {
         if (m_channel)
             m_channel->hideFrequencyEditor();
@@ -89,16 +81,15 @@ TMainForm::TMainForm(Workspace &workspace, const SettingsStore &settings, QWidge
         if (m_channel)
             m_channel->hideOverlayEditors();
     };
-    files.commitHistory = [this] {
-        if (m_history)
-            m_history->commitPending();
-    };
+    files.commitHistory = [this] { m_edits->commitPending(); };
     files.opened = [this] {
-        record([this] { return FileOpenItem->text(); });
-        markSaved();
+        m_edits->record([this] { return m_menus->FileOpenItem->text(); });
+        m_edits->markSaved();
     };
-    files.imported = [this] { record([this] { return FileImportCsvItem->text(); }); };
-    files.saved = [this] { markSaved(); };
+    files.imported = [this] {
+        m_edits->record([this] { return m_menus->FileImportCsvItem->text(); });
+    };
+    files.saved = [this] { m_edits->markSaved(); };
     m_files = std::make_unique<FileCommands>(m_workspace, this, std::move(files));
 
     StatusBar1 = new QLabel(QStringLiteral("    VESQAR调频手持对讲机KT-100系列编程软件"), this);
@@ -108,14 +99,14 @@ TMainForm::TMainForm(Workspace &workspace, const SettingsStore &settings, QWidge
     // The title bar marks unsaved changes.
     connect(&m_workspace, &Workspace::captionChanged, this, &TMainForm::showTitle);
     connect(&m_workspace, &Workspace::modelChanged, this, [this] {
-        const QSignalBlocker blocker(ComboBox1);
-        ComboBox1->setCurrentIndex(m_workspace.modelIndex());
+        const QSignalBlocker blocker(m_menus->ComboBox1);
+        m_menus->ComboBox1->setCurrentIndex(m_workspace.modelIndex());
     });
     connect(&m_workspace.bands(), &BandList::changed, this, [this] {
-        const QSignalBlocker blocker(ComboBand);
-        ComboBand->clear();
-        ComboBand->addItems(m_workspace.bands().items());
-        ComboBand->setCurrentIndex(m_workspace.bands().currentIndex());
+        const QSignalBlocker blocker(m_menus->ComboBand);
+        m_menus->ComboBand->clear();
+        m_menus->ComboBand->addItems(m_workspace.bands().items());
+        m_menus->ComboBand->setCurrentIndex(m_workspace.bands().currentIndex());
     });
 }
 
@@ -126,205 +117,51 @@ TMainForm::~TMainForm()
     disconnect(m_mdi, nullptr, this, nullptr);
 }
 
-void TMainForm::createActions()
+void TMainForm::connectMenus()
 {
-    QStyle *s = style();
-    FileNewItem = makeAction(this, "FileNewItem", QStringLiteral("新建"),
-                             s->standardIcon(QStyle::SP_FileIcon));
-    FileNewItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileOpenItem = makeAction(this, "FileOpenItem", QStringLiteral("打开"),
-                              s->standardIcon(QStyle::SP_DialogOpenButton));
-    FileOpenItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileCloseItem = makeAction(this, "FileCloseItem", QStringLiteral("保存"),
-                               s->standardIcon(QStyle::SP_DialogSaveButton));
-    FileCloseItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileImportCsvItem = makeAction(this, "FileImportCsvItem", m_workspace.texts().importItemText);
-    FileExportCsvItem = makeAction(this, "FileExportCsvItem", m_workspace.texts().exportItemText);
-    CompareFileItem = makeAction(this, "CompareFileItem", m_workspace.texts().compareFileItemText);
-    connect(CompareFileItem, &QAction::triggered, this, &TMainForm::CompareFileItemClick);
-    CompareRadioItem =
-        makeAction(this, "CompareRadioItem", m_workspace.texts().compareRadioItemText);
-    connect(CompareRadioItem, &QAction::triggered, this, &TMainForm::CompareRadioItemClick);
-    FileExitItem = makeAction(this, "FileExitItem", QStringLiteral("退出"));
-    connect(FileExitItem, &QAction::triggered, this, &QWidget::close);
-
-    CutItem =
-        makeAction(this, "CutItem", QStringLiteral("读频"), s->standardIcon(QStyle::SP_ArrowDown));
-    CopyItem =
-        makeAction(this, "CopyItem", QStringLiteral("写频"), s->standardIcon(QStyle::SP_ArrowUp));
-    ChannelInformation1 = makeAction(this, "ChannelInformation1", QStringLiteral("信道编辑"),
-                                     s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(ChannelInformation1, &QAction::triggered, this, &TMainForm::ChannelInformation1Click);
-    OptionalFeatures1 = makeAction(this, "OptionalFeatures1", QStringLiteral("可选功能"),
-                                   s->standardIcon(QStyle::SP_FileDialogContentsView));
-    connect(OptionalFeatures1, &QAction::triggered, this, &TMainForm::OptionalFeatures1Click);
-    N4 = makeAction(this, "N4", QStringLiteral("本机信息"));
-    RadioInfoCommand = makeAction(this, "RadioInfoCommand", QStringLiteral("本机信息"),
-                                  s->standardIcon(QStyle::SP_MessageBoxInformation));
-    connect(RadioInfoCommand, &QAction::triggered, this, &TMainForm::ToolButton11Click);
-
-    WindowCascadeItem = makeAction(this, "WindowCascadeItem", QStringLiteral("通信端口"),
-                                   s->standardIcon(QStyle::SP_DriveNetIcon));
-    N5 = makeAction(this, "N5", QStringLiteral("中文"));
-    N6 = makeAction(this, "N6", QStringLiteral("英文"));
-    N7 = makeAction(this, "N7", QStringLiteral("中文(繁體)"));
-    for (QAction *language : {N5, N6, N7})
-        language->setCheckable(true);
-    FleetItem = makeAction(this, "FleetItem", m_workspace.texts().fleetItemText);
-    connect(FleetItem, &QAction::triggered, this, &TMainForm::FleetItemClick);
-    SafeWriteItem = makeAction(this, "SafeWriteItem", m_workspace.texts().safeWriteText);
-    SafeWriteItem->setCheckable(true);
-    SafeWriteItem->setChecked(m_workspace.safeWrites());
-    connect(SafeWriteItem, &QAction::toggled, this,
-            [this](bool on) { m_workspace.setSafeWrites(on); });
-    // Off at every start: a trace is asked for when something goes wrong.
-    TraceItem = makeAction(this, "TraceItem", m_workspace.texts().traceItemText);
-    TraceItem->setCheckable(true);
-    TraceItem->setChecked(m_workspace.recordTrace());
-    connect(TraceItem, &QAction::toggled, this,
-            [this](bool on) { m_workspace.setRecordTrace(on); });
-    connect(N5, &QAction::triggered, this, &TMainForm::N5Click);
-    connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
-    connect(N7, &QAction::triggered, this, &TMainForm::N7Click);
-    connect(FileNewItem, &QAction::triggered, this, &TMainForm::ToolButton9Click);
-    connect(FileOpenItem, &QAction::triggered, this, &TMainForm::ToolButton1Click);
-    connect(FileCloseItem, &QAction::triggered, this, &TMainForm::ToolButton2Click);
-    connect(FileImportCsvItem, &QAction::triggered, this, &TMainForm::FileImportCsvItemClick);
-    connect(FileExportCsvItem, &QAction::triggered, this, &TMainForm::FileExportCsvItemClick);
-
-    const LanguageTexts &texts = m_workspace.texts();
-    UndoItem = makeAction(this, "UndoItem", texts.undoText, QIcon::fromTheme("edit-undo"));
-    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoItem = makeAction(this, "RedoItem", texts.redoText, QIcon::fromTheme("edit-redo"));
-    RedoItem->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    CutChannelsItem = makeAction(this, "CutChannelsItem", texts.cutText);
-    CutChannelsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    CopyChannelsItem = makeAction(this, "CopyChannelsItem", texts.copyText);
-    CopyChannelsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    PasteChannelsItem = makeAction(this, "PasteChannelsItem", texts.pasteText);
-    PasteChannelsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    for (QAction *undo : {UndoItem, RedoItem})
-        undo->setEnabled(false);
-    connect(UndoItem, &QAction::triggered, this, &TMainForm::UndoItemClick);
-    connect(RedoItem, &QAction::triggered, this, &TMainForm::RedoItemClick);
-    connect(CutChannelsItem, &QAction::triggered, this, &TMainForm::CutChannelsItemClick);
-    connect(CopyChannelsItem, &QAction::triggered, this, &TMainForm::CopyChannelsItemClick);
-    connect(PasteChannelsItem, &QAction::triggered, this, &TMainForm::PasteChannelsItemClick);
-
-    HelpAboutItem = makeAction(this, "HelpAboutItem", QStringLiteral("帮助"));
-    About1 = makeAction(this, "About1", QStringLiteral("关于"));
-    connect(WindowCascadeItem, &QAction::triggered, this, &TMainForm::WindowCascadeItemClick);
-    connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
-
-    connect(CutItem, &QAction::triggered, this, &TMainForm::ToolButton4Click);
-    connect(CopyItem, &QAction::triggered, this, &TMainForm::ToolButton5Click);
-}
-
-void TMainForm::createMenus()
-{
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-
-    File1 = bar->addMenu(QStringLiteral("文件"));
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->addActions({FileNewItem, FileOpenItem, FileCloseItem});
-    File1->addSeparator();
-    File1->addActions({FileImportCsvItem, FileExportCsvItem, CompareFileItem});
-    File1->addSeparator();
-    File1->addAction(FileExitItem);
-
-    EditMenu = bar->addMenu(m_workspace.texts().editMenuText);
-    EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    EditMenu->addActions({UndoItem, RedoItem});
-    EditMenu->addSeparator();
-    EditMenu->addActions({CutChannelsItem, CopyChannelsItem, PasteChannelsItem});
-    // The texts name the steps as they stand when the menu opens.
-    connect(EditMenu, &QMenu::aboutToShow, this, &TMainForm::refreshEditActions);
-
-    Edit1 = bar->addMenu(QStringLiteral("编程"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->addActions({CutItem, CopyItem, FleetItem, CompareRadioItem});
-    Edit1->addSeparator();
-    Edit1->addActions({ChannelInformation1, OptionalFeatures1});
-    Edit1->addSeparator();
-    Edit1->addAction(N4);
-
-    Window1 = bar->addMenu(QStringLiteral("工具"));
-    Window1->setObjectName(QStringLiteral("Window1"));
-    Window1->addAction(WindowCascadeItem);
-    N2 = Window1->addMenu(QStringLiteral("语言"));
-    N2->setObjectName(QStringLiteral("N2"));
-    N2->addActions({N5, N6, N7});
-    Window1->addSeparator();
-    Window1->addAction(SafeWriteItem);
-    Window1->addAction(TraceItem);
-
-    Help1 = bar->addMenu(QStringLiteral("帮助"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    Help1->addActions({HelpAboutItem, About1});
-}
-
-void TMainForm::createToolBar()
-{
-    QToolBar *bar = addToolBar(QStringLiteral("ToolBar1"));
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setIconSize(QSize(24, 24));
-    bar->setFixedHeight(33);
-
-    auto button = [bar](const char *name, QAction *action) {
-        auto *tool = new QToolButton(bar);
-        tool->setObjectName(QLatin1String(name));
-        tool->setDefaultAction(action);
-        tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        tool->setFixedSize(31, 30);
-        bar->addWidget(tool);
+    const MainMenus &m = *m_menus;
+    const std::pair<QAction *, void (TMainForm::*)()> commands[] = {
+        {m.FileNewItem, &TMainForm::ToolButton9Click},
+        {m.FileOpenItem, &TMainForm::ToolButton1Click},
+        {m.FileCloseItem, &TMainForm::ToolButton2Click},
+        {m.FileImportCsvItem, &TMainForm::FileImportCsvItemClick},
+        {m.FileExportCsvItem, &TMainForm::FileExportCsvItemClick},
+        {m.CompareFileItem, &TMainForm::CompareFileItemClick},
+        {m.CutItem, &TMainForm::ToolButton4Click},
+        {m.CopyItem, &TMainForm::ToolButton5Click},
+        {m.FleetItem, &TMainForm::FleetItemClick},
+        {m.CompareRadioItem, &TMainForm::CompareRadioItemClick},
+        {m.ChannelInformation1, &TMainForm::ChannelInformation1Click},
+        {m.OptionalFeatures1, &TMainForm::OptionalFeatures1Click},
+        {m.RadioInfoCommand, &TMainForm::ToolButton11Click},
+        {m.WindowCascadeItem, &TMainForm::WindowCascadeItemClick},
+        {m.N5, &TMainForm::N5Click},
+        {m.N6, &TMainForm::N6Click},
+        {m.N7, &TMainForm::N7Click},
+        {m.About1, &TMainForm::About1Click},
     };
-    button("ToolButton9", FileNewItem);
-    button("ToolButton1", FileOpenItem);
-    button("ToolButton2", FileCloseItem);
-    bar->addSeparator();
-    button("ToolButton4", CutItem);
-    button("ToolButton6", WindowCascadeItem);
-    button("ToolButton5", CopyItem);
-    bar->addSeparator();
-    button("ToolButton8", ChannelInformation1);
-    button("ToolButton10", OptionalFeatures1);
-    button("ToolButton11", RadioInfoCommand);
-    bar->addSeparator();
-
-    auto *panel = new QWidget(bar);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(6, 0, 6, 0);
-    Label2 = new QLabel(QStringLiteral("型号："), panel);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ComboBox1 = new QComboBox(panel);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(Workspace::modelList());
-    ComboBox1->setFixedWidth(101);
-    // A model change resets settings and a file's model line: never by a
-    // wheel turned on the way past.
-    WheelGuard::takeWheelOnlyWithFocus(ComboBox1);
-    Label3 = new QLabel(QStringLiteral("频段："), panel);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->hide();
-    ComboBand = new QComboBox(panel);
-    ComboBand->setObjectName(QStringLiteral("ComboBand"));
-    ComboBand->addItems({QStringLiteral("400-470MHz"), QStringLiteral("400-430MHz")});
-    ComboBand->hide();
-    layout->addWidget(Label2);
-    layout->addWidget(ComboBox1);
-    layout->addWidget(Label3);
-    layout->addWidget(ComboBand);
-    bar->addWidget(panel);
-
-    connect(ComboBox1, &QComboBox::activated, this, [this](int index) {
+    for (const auto &[action, command] : commands)
+        connect(action, &QAction::triggered, this, command);
+    const std::pair<QAction *, void (HistoryCommands::*)()> editCommands[] = {
+        {m.UndoItem, &HistoryCommands::undo},
+        {m.RedoItem, &HistoryCommands::redo},
+        {m.CutChannelsItem, &HistoryCommands::cutChannels},
+        {m.CopyChannelsItem, &HistoryCommands::copyChannels},
+        {m.PasteChannelsItem, &HistoryCommands::pasteChannels},
+    };
+    for (const auto &[action, command] : editCommands)
+        connect(action, &QAction::triggered, m_edits.get(), command);
+    connect(m.FileExitItem, &QAction::triggered, this, &QWidget::close);
+    connect(m.SafeWriteItem, &QAction::toggled, this,
+            [this](bool on) { m_workspace.setSafeWrites(on); });
+    connect(m.TraceItem, &QAction::toggled, this,
+            [this](bool on) { m_workspace.setRecordTrace(on); });
+    // The texts name the steps as they stand when the menu opens.
+    connect(m.EditMenu, &QMenu::aboutToShow, m_edits.get(), &HistoryCommands::refreshEditActions);
+    connect(m.ComboBox1, &QComboBox::activated, this, [this](int index) {
         m_workspace.setModelIndex(index);
         ComboBox1Change();
-        record([this] { return Label2->text(); });
+        m_edits->record([this] { return m_menus->Label2->text(); });
     });
 }
 
@@ -348,6 +185,7 @@ void TMainForm::attachWindows(const Windows &windows)
     m_channel = windows.channel;
     m_port = windows.port;
     m_info = windows.info;
+    m_edits->setWindows(m_channel, m_func);
 
     // Created visible; the channel editor, added after the function options,
     // lies in front of it.
@@ -361,7 +199,7 @@ void TMainForm::attachWindows(const Windows &windows)
     connect(m_readWrite, &TRWForm::exchangeFinished, this, [this](int tag, bool succeeded) {
         // A read replaces the configuration, also when it failed on the way.
         if (tag == TRWForm::ReadTag)
-            record([this] { return CutItem->text(); });
+            m_edits->record([this] { return m_menus->CutItem->text(); });
         // A comparison read touches nothing: the dialog gives way to the
         // differences.
         if (tag == TRWForm::CompareTag) {
@@ -370,121 +208,26 @@ void TMainForm::attachWindows(const Windows &windows)
             return;
         }
         if (succeeded)
-            markSaved();
+            m_edits->markSaved();
     });
 }
 
 void TMainForm::setHistory(EditHistory &history)
 {
-    m_history = &history;
-    if (m_channel)
-        m_channel->setHistory(&history);
-    if (m_func)
-        m_func->setHistory(&history);
     // Undo and redo across a language change change the language back and forth.
     history.setLanguageSwitcher([this](int language) {
         m_workspace.setLanguageNumber(language);
         // No language applied stands for the built-in texts, which are
         // simplified Chinese.
         ApplyLanguage(LanguageSwitch::menuBaseName(language == 0 ? 1 : language));
-        markLanguage(language);
+        m_menus->markLanguage(language);
     });
-    connect(&history, &EditHistory::modifiedChanged, this, &QWidget::setWindowModified);
-    connect(&history, &EditHistory::stepsChanged, this, &TMainForm::refreshEditActions);
-    connect(&history, &EditHistory::stepRestored, this, [this](int column, int row) {
-        if (m_channel)
-            m_channel->showStep(column, row);
-    });
-    // A change under way can be undone too.
-    connect(&m_workspace.channels(), &ChannelTable::dataChanged, this,
-            &TMainForm::refreshEditActions);
-    connect(&m_workspace.functions(), &FunctionSettings::changed, this,
-            &TMainForm::refreshEditActions);
-    refreshEditActions();
+    m_edits->setHistory(history);
 }
 
 void TMainForm::showTitle()
 {
     setWindowTitle(m_workspace.caption() + QStringLiteral("[*]"));
-}
-
-void TMainForm::record(const std::function<QString()> &commandText)
-{
-    if (!m_history)
-        return;
-    m_history->commit([commandText] {
-        QString name = commandText().remove(QLatin1Char('&')).trimmed();
-        for (const QString &end : {QStringLiteral("..."), QStringLiteral("…"), QStringLiteral("："),
-                                   QStringLiteral(":")}) {
-            if (name.endsWith(end))
-                name.chop(end.size());
-        }
-        return name.trimmed();
-    });
-}
-
-void TMainForm::markSaved()
-{
-    if (m_history)
-        m_history->markSaved();
-}
-
-void TMainForm::refreshEditActions()
-{
-    if (!m_history)
-        return;
-    const LanguageTexts &texts = m_workspace.texts();
-    const QString undo = m_history->undoText();
-    const QString redo = m_history->redoText();
-    UndoItem->setText(undo.isEmpty() ? texts.undoText
-                                     : texts.stepItemText.arg(texts.undoText, undo));
-    RedoItem->setText(redo.isEmpty() ? texts.redoText
-                                     : texts.stepItemText.arg(texts.redoText, redo));
-    UndoItem->setEnabled(m_history->canUndo());
-    RedoItem->setEnabled(m_history->canRedo());
-}
-
-void TMainForm::UndoItemClick()
-{
-    if (!m_history)
-        return;
-    // Undo never fails: a frequency still being typed is taken back as typed.
-    if (m_channel)
-        m_channel->hideOverlayEditors();
-    m_history->undo();
-}
-
-void TMainForm::RedoItemClick()
-{
-    if (!m_history)
-        return;
-    if (m_channel)
-        m_channel->hideOverlayEditors();
-    m_history->redo();
-}
-
-void TMainForm::runClipboardCommand(const std::function<void(Tchannel &)> &command)
-{
-    ErrorBox::run(this, [this, &command] {
-        commitPendingEdit(true);
-        if (m_channel)
-            command(*m_channel);
-    });
-}
-
-void TMainForm::CutChannelsItemClick()
-{
-    runClipboardCommand([](Tchannel &channel) { channel.cutChannels(); });
-}
-
-void TMainForm::CopyChannelsItemClick()
-{
-    runClipboardCommand([](Tchannel &channel) { channel.copyChannels(); });
-}
-
-void TMainForm::PasteChannelsItemClick()
-{
-    runClipboardCommand([](Tchannel &channel) { channel.pasteChannels(); });
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -511,12 +254,12 @@ void TMainForm::FormShow()
     // 2. to 5. Port, single-port mode and model. A port outside 1..16 keeps port 1.
     const SystemSettings saved = m_settings.readSystem();
     StartUp::applyConnection(m_workspace, saved);
-    SafeWriteItem->setChecked(m_workspace.safeWrites());
+    m_menus->SafeWriteItem->setChecked(m_workspace.safeWrites());
 
     // 6. The interface language: 1, 2 or 3 marks its menu item; anything else
     //    applies none and marks none.
     if (saved.language >= 1 && saved.language <= LanguageSwitch::LanguageCount) {
-        markLanguage(saved.language);
+        m_menus->markLanguage(saved.language);
         m_workspace.setLanguageNumber(saved.language);
         ApplyLanguage(LanguageSwitch::startupBaseName(saved.language));
     }
@@ -537,8 +280,8 @@ void TMainForm::FormShow()
     StartUp::prepareEditing(m_workspace);
 
     // The configuration as start-up leaves it is where the history begins.
-    if (m_history)
-        m_history->reset();
+    if (EditHistory *history = m_edits->history())
+        history->reset();
 
     // No administrator: the program ends now that start-up is complete; the
     // settings are still written on the way out.
@@ -549,19 +292,11 @@ void TMainForm::FormShow()
 void TMainForm::chooseLanguage(int language)
 {
     // What was being typed is a step of its own, in the old language.
-    if (m_history)
-        m_history->commitPending();
+    m_edits->commitPending();
     m_workspace.setLanguageNumber(language);
     ApplyLanguage(LanguageSwitch::menuBaseName(language));
-    markLanguage(language);
-    record([this] { return N2->title(); });
-}
-
-void TMainForm::markLanguage(int language)
-{
-    N5->setChecked(language == 1);
-    N6->setChecked(language == 2);
-    N7->setChecked(language == 3);
+    m_menus->markLanguage(language);
+    m_edits->record([this] { return m_menus->N2->title(); });
 }
 
 void TMainForm::ApplyLanguage(const QString &baseName)
@@ -598,49 +333,14 @@ void TMainForm::ApplyLanguage(const QString &baseName)
 
 void TMainForm::applyOwnLanguage(const StringTable &table)
 {
-    if (table.contains(1))
-        About1->setText(table.text(1) + QStringLiteral("..."));
-    const std::pair<QMenu *, int> menus[] = {
-        {File1, 9}, {Edit1, 10}, {Window1, 11}, {Help1, 12}, {N2, 23}};
-    for (const auto &[menu, entry] : menus)
-        menu->setTitle(table.text(entry, menu->title()));
-    const std::pair<QAction *, int> items[] = {{HelpAboutItem, 12},
-                                               {FileNewItem, 13},
-                                               {FileOpenItem, 14},
-                                               {FileCloseItem, 15},
-                                               {FileExitItem, 16},
-                                               {CutItem, 17},
-                                               {CopyItem, 18},
-                                               {ChannelInformation1, 19},
-                                               {OptionalFeatures1, 20},
-                                               {WindowCascadeItem, 22},
-                                               {N5, 56},
-                                               {N6, 57},
-                                               {N4, 145},
-                                               {RadioInfoCommand, 145}};
-    for (const auto &[item, entry] : items)
-        applyText(item, table, entry);
+    m_menus->applyLanguage(table, m_workspace.texts());
     m_readButtonText = table.text(53, m_readButtonText);
     m_writeButtonText = table.text(54, m_writeButtonText);
     if (m_demo)
         StatusBar1->setText(QStringLiteral("     ") + m_workspace.texts().demoText);
     else if (table.contains(61))
         StatusBar1->setText(QStringLiteral("     ") + table.text(61));
-    applyText(Label2, table, 157);
-    SafeWriteItem->setText(m_workspace.texts().safeWriteText);
-    TraceItem->setText(m_workspace.texts().traceItemText);
-    FleetItem->setText(m_workspace.texts().fleetItemText);
-    FileImportCsvItem->setText(m_workspace.texts().importItemText);
-    FileExportCsvItem->setText(m_workspace.texts().exportItemText);
-    CompareFileItem->setText(m_workspace.texts().compareFileItemText);
-    CompareRadioItem->setText(m_workspace.texts().compareRadioItemText);
-    EditMenu->setTitle(m_workspace.texts().editMenuText);
-    CutChannelsItem->setText(m_workspace.texts().cutText);
-    CopyChannelsItem->setText(m_workspace.texts().copyText);
-    PasteChannelsItem->setText(m_workspace.texts().pasteText);
-    if (m_history)
-        m_history->retranslate();
-    refreshEditActions();
+    m_edits->retranslate();
 }
 
 void TMainForm::ComboBox1Change()
@@ -666,28 +366,13 @@ void TMainForm::ToolButton11Click()
         m_infoWindow->showChild();
 }
 
-void TMainForm::commitPendingEdit(bool hideListEditors)
-{
-    if (!m_channel)
-        return;
-    if (m_channel->isFrequencyEditorVisible())
-        m_workspace.channels().sendallcell();
-    if (hideListEditors)
-        m_channel->hideOverlayEditors();
-    else
-        m_channel->hideFrequencyEditor();
-    // The edit is a step of its own, before what the command does.
-    if (m_history)
-        m_history->commitPending();
-}
-
 void TMainForm::ToolButton9Click()
 {
     if (!m_files->newConfiguration())
         return;
     // A new configuration has nothing to lose yet.
-    record([this] { return FileNewItem->text(); });
-    markSaved();
+    m_edits->record([this] { return m_menus->FileNewItem->text(); });
+    m_edits->markSaved();
 }
 
 void TMainForm::ToolButton1Click()
@@ -724,7 +409,7 @@ void TMainForm::FleetItemClick()
 {
     // The configuration as the editors show it, a frequency still being
     // typed included.
-    const bool committed = ErrorBox::run(this, [this] { commitPendingEdit(true); });
+    const bool committed = ErrorBox::run(this, [this] { m_edits->commitPendingEdit(true); });
     if (!committed)
         return;
     TFleetForm dialog(m_workspace, this);
@@ -733,14 +418,14 @@ void TMainForm::FleetItemClick()
     dialog.exec();
     // Written into a radio is as good as saved.
     if (dialog.run().writtenCount() > 0)
-        markSaved();
+        m_edits->markSaved();
 }
 
 void TMainForm::startExchange(int tag)
 {
     if (!m_readWrite)
         return;
-    const bool committed = ErrorBox::run(this, [this] { commitPendingEdit(true); });
+    const bool committed = ErrorBox::run(this, [this] { m_edits->commitPendingEdit(true); });
     if (!committed)
         return;
     QString reason;
@@ -764,9 +449,9 @@ void TMainForm::startExchange(int tag)
         return;
     }
     const bool writing = tag == TRWForm::WriteTag;
-    QString title = tag == TRWForm::CompareTag ? CompareRadioItem->text()
-                    : writing                  ? CopyItem->text()
-                                               : CutItem->text();
+    QString title = tag == TRWForm::CompareTag ? m_menus->CompareRadioItem->text()
+                    : writing                  ? m_menus->CopyItem->text()
+                                               : m_menus->CutItem->text();
     while (title.endsWith(QChar(0x2026)) || title.endsWith(QLatin1Char('.')))
         title.chop(1);
     m_readWrite->setWindowTitle(title);
@@ -813,7 +498,8 @@ void TMainForm::subWindowActivated(QMdiSubWindow *window)
         m_channel->FormDeactivate();
     m_lastActive = window;
     // The clipboard commands act on the channel editor's channels.
-    for (QAction *clipboard : {CutChannelsItem, CopyChannelsItem, PasteChannelsItem})
+    for (QAction *clipboard :
+         {m_menus->CutChannelsItem, m_menus->CopyChannelsItem, m_menus->PasteChannelsItem})
         clipboard->setEnabled(window == m_channelWindow);
 }
 
@@ -858,11 +544,11 @@ void TMainForm::saveSettings()
 
 bool TMainForm::confirmClose()
 {
-    if (!m_history || !m_startedUp)
+    if (!m_edits->history() || !m_startedUp)
         return true;
     // A frequency still being typed counts as a change.
-    ErrorBox::run(this, [this] { commitPendingEdit(true); });
-    if (!m_history->isModified())
+    ErrorBox::run(this, [this] { m_edits->commitPendingEdit(true); });
+    if (!m_edits->history()->isModified())
         return true;
     QMessageBox question(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
                          m_workspace.texts().closeQuestionText,

@@ -9,14 +9,12 @@
 class ChildWindow;
 class EditHistory;
 class FileCommands;
+class HistoryCommands;
 class LinkPort;
-class QAction;
-class QComboBox;
+class MainMenus;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QMenu;
-class QToolButton;
 class SettingsStore;
 class StringTable;
 class TAboutBox;
@@ -126,13 +124,6 @@ public:
     // The port dialog and the about box, modally.
     void WindowCascadeItemClick();
     void About1Click();
-    // The Edit menu: undo and redo (the step under way committed first) and
-    // the channel editor's clipboard commands.
-    void UndoItemClick();
-    void RedoItemClick();
-    void CutChannelsItemClick();
-    void CopyChannelsItemClick();
-    void PasteChannelsItemClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -140,31 +131,17 @@ protected:
 
 private:
     void chooseLanguage(int language);
-    void markLanguage(int language);
     void applyOwnLanguage(const StringTable &table);
     ChildWindow *addChild(QWidget *content, const QString &name, QSize size, QPoint at);
-    void createActions();
-    void createMenus();
-    void createToolBar();
+    // What the menus' and the tool bar's items do.
+    void connectMenus();
     void FormShow();
     void saveSettings();
     void subWindowActivated(QMdiSubWindow *window);
-    void commitPendingEdit(bool hideListEditors);
     // The radio information window's status line: the administrator label's
     // caption and the administrator name.
     void showAdministratorStatus();
     void startExchange(int tag);
-    // A channel editor clipboard command on the committed configuration;
-    // its error goes to the error box.
-    void runClipboardCommand(const std::function<void(Tchannel &)> &command);
-    // Commits the edit under way as a step of its own; false when the
-    // commit failed (the error is shown).
-    bool commitEdit();
-    // A step of the history named by a command's text as it reads in the
-    // interface language of the moment (no accelerator marks or trailing dots).
-    void record(const std::function<QString()> &commandText);
-    void markSaved();
-    void refreshEditActions();
     void showTitle();
     // Closing with unsaved changes: Save, Discard or Cancel. Returns whether
     // the window may close.
@@ -172,7 +149,6 @@ private:
 
     Workspace &m_workspace;
     const SettingsStore &m_settings;
-    EditHistory *m_history = nullptr;
     TAboutBox *m_about = nullptr;
     TRWForm *m_readWrite = nullptr;
     TUserForm *m_userForm = nullptr;
@@ -192,46 +168,10 @@ private:
     bool m_demo = false;                   // demo mode: the status line says so for the whole run
     int m_portBeforeDemo = 0;              // the user's port number while demo mode holds port 1
     std::unique_ptr<FileCommands> m_files; // the File menu's work
-    LinkPorts m_linkPorts;                 // empty: the system's serial ports
+    std::unique_ptr<HistoryCommands> m_edits; // the undo history's glue and the Edit menu's work
+    LinkPorts m_linkPorts;                    // empty: the system's serial ports
 
-    QMdiArea *m_mdi;              // client area holding the child windows
-    QAction *FileNewItem;         // 文件 › 新建
-    QAction *FileOpenItem;        // 文件 › 打开
-    QAction *FileCloseItem;       // 文件 › 保存
-    QAction *FileImportCsvItem;   // 文件 › import a CSV channel list
-    QAction *FileExportCsvItem;   // 文件 › export the channels as a CSV channel list
-    QAction *CompareFileItem;     // 文件 › compare the configuration with a channel file
-    QAction *CompareRadioItem;    // 编程 › compare the configuration with the radio
-    QAction *FileExitItem;        // 文件 › 退出
-    QAction *CutItem;             // 编程 › 读频 (read from the radio)
-    QAction *CopyItem;            // 编程 › 写频 (write to the radio)
-    QAction *ChannelInformation1; // 编程 › 信道编辑 (show the channel editor)
-    QAction *OptionalFeatures1;   // 编程 › 可选功能 (show the function options)
-    QAction *N4;                  // 编程 › 本机信息 (no command)
-    QAction *UndoItem;            // Edit › undo the last step
-    QAction *RedoItem;            // Edit › redo the step undone
-    QAction *CutChannelsItem;     // Edit › cut the chosen channels
-    QAction *CopyChannelsItem;    // Edit › copy the chosen channels
-    QAction *PasteChannelsItem;   // Edit › paste channels from the chosen one down
-    QMenu *File1;                 // 文件
-    QMenu *EditMenu;              // Edit (undo, redo, clipboard)
-    QMenu *Edit1;                 // 编程
-    QMenu *Window1;               // 工具
-    QMenu *N2;                    // 工具 › 语言
-    QMenu *Help1;                 // 帮助
-    QAction *RadioInfoCommand;    // tool bar: show the radio information window
-    QAction *WindowCascadeItem;   // 工具 › 通信端口 (port dialog)
-    QAction *N5;                  // 工具 › 语言 › 中文
-    QAction *N6;                  // 工具 › 语言 › 英文
-    QAction *N7;                  // 工具 › 语言 › 中文(繁體)
-    QAction *SafeWriteItem;       // 工具 › back up and verify writes (checkable)
-    QAction *FleetItem;           // 编程 › write to many radios
-    QAction *TraceItem;           // 工具 › record a trace of the link (checkable, off)
-    QAction *HelpAboutItem;       // 帮助 › 帮助 (no command)
-    QAction *About1;              // 帮助 › 关于
-    QComboBox *ComboBox1;         // model list
-    QComboBox *ComboBand;         // band list, never shown
-    QLabel *Label2;               // "型号：" before the model list
-    QLabel *Label3;               // "频段：" before the band list, never shown
-    QLabel *StatusBar1;           // the status bar's one panel
+    QMdiArea *m_mdi;                    // client area holding the child windows
+    std::unique_ptr<MainMenus> m_menus; // the actions, menus and tool bar
+    QLabel *StatusBar1;                 // the status bar's one panel
 };
