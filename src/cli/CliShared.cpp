@@ -53,10 +53,10 @@ QString phaseText(SafeWrite::Phase phase)
     return QStringLiteral("writing");
 }
 
-// How a write ended, when it did not end well: an exit code and one line,
-// worded by what the radio holds; the channels outside the radio's band
-// each get a line of their own before it.
-int writeFailure(const Exchange::Report &report, const QString &deviceName)
+// How an exchange ended, when it did not end well: an exit code and one
+// line, for a write worded by what the radio holds; the channels outside the
+// radio's band each get a line of their own before it.
+int failure(const Exchange::Report &report, const QString &verb, const QString &deviceName)
 {
     const QString why = report.failureText();
     switch (report.result) {
@@ -83,9 +83,9 @@ int writeFailure(const Exchange::Report &report, const QString &deviceName)
     const int code = report.written == Exchange::Written::Partly ? CliTool::PartlyWritten
                      : report.notVerified                        ? CliTool::NotVerified
                                                                  : CliTool::ExchangeFailed;
-    return fail(code,
-                QStringLiteral("write failed on %1: %2")
-                    .arg(deviceName, why.isEmpty() ? QStringLiteral("no reason given") : why));
+    return fail(
+        code, QStringLiteral("%1 failed on %2: %3")
+                  .arg(verb, deviceName, why.isEmpty() ? QStringLiteral("no reason given") : why));
 }
 
 } // namespace
@@ -314,7 +314,7 @@ int runExchange(Workspace &workspace, Exchange::Direction direction, const Invoc
     }
     if (!reading) {
         if (!report.succeeded())
-            return writeFailure(report, deviceName);
+            return failure(report, verb, deviceName);
         const QString backup =
             report.backupPath.isEmpty()
                 ? QString()
@@ -326,22 +326,7 @@ int runExchange(Workspace &workspace, Exchange::Direction direction, const Invoc
                                    radioText(report.model, report.band), deviceName, backup));
         return CliTool::Success;
     }
-    switch (report.result) {
-    case Exchange::Result::Success:
-        return CliTool::Success;
-    case Exchange::Result::PortError:
-        return fail(CliTool::PortError,
-                    QStringLiteral("cannot open %1: %2").arg(deviceName, report.portErrorReason));
-    case Exchange::Result::Refused:
-    case Exchange::Result::Mismatch:
-    case Exchange::Result::Failed:
-        break;
-    }
-    const QString why = report.failureText();
-    return fail(
-        CliTool::ExchangeFailed,
-        QStringLiteral("%1 failed on %2: %3")
-            .arg(verb, deviceName, why.isEmpty() ? QStringLiteral("no reason given") : why));
+    return failure(report, verb, deviceName);
 }
 
 } // namespace CliShared
