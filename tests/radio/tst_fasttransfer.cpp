@@ -1,9 +1,11 @@
+#include "core/programming/SafeWrite.h"
 #include "core/radio/Exchange.h"
 #include "core/radio/SerialLink.h"
 #include "core/workspace/Workspace.h"
 #include "sim/VirtualRadio.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Direction = Exchange::Direction;
@@ -137,6 +139,35 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 ms fast, %2 ms plain")
                                 .arg(fast.elapsedMs)
                                 .arg(plain.elapsedMs)));
+    }
+
+    // A safe write follows the mode in each of its exchanges: the backup
+    // read and the read-back as much as the write.
+    void everyPhaseOfASafeWrite()
+    {
+        QTemporaryDir backups;
+        QMap<bool, QList<qint64>> phaseMs;
+        for (const bool fast : {false, true}) {
+            Rig rig(fast, false);
+            rig.ws.channels().setCell(1, 1, QStringLiteral("438.50000"));
+            rig.ws.channels().fillNewChannelDefaults(1);
+            SafeWrite write(rig.link, rig.ws);
+            write.setOptions({true, true, backups.path(), 10});
+            write.setClock([] { return kNow; });
+            QList<quint32> starts;
+            connect(&write, &SafeWrite::phaseChanged, &write, [&] { starts << rig.link.ticks(); });
+            QCOMPARE(write.run(rig.radio.devicePath()), Result::Success);
+            starts << rig.link.ticks();
+            QCOMPARE(starts.size(), 4);
+            for (int phase = 0; phase < 3; ++phase)
+                phaseMs[fast] << qint64(SerialLink::elapsedTicks(starts[phase], starts[phase + 1]));
+        }
+        for (int phase = 0; phase < 3; ++phase)
+            QVERIFY2(phaseMs[true][phase] < phaseMs[false][phase] * 3 / 4,
+                     qPrintable(QStringLiteral("phase %1: %2 ms fast, %3 ms plain")
+                                    .arg(phase)
+                                    .arg(phaseMs[true][phase])
+                                    .arg(phaseMs[false][phase])));
     }
 
     // A radio that needs time after each write ignores a frame that comes

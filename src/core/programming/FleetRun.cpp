@@ -170,7 +170,6 @@ FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath)
 {
     Workspace held;
     held.adoptSettingsOf(m_workspace);
-    held.setFastTransfer(m_workspace.fastTransfer());
     Exchange reader(m_link, held);
     connect(&reader, &Exchange::progressChanged, this, &FleetRun::progressChanged);
     m_reader = &reader;

@@ -25,6 +25,7 @@ void Workspace::adoptSettingsOf(const Workspace &other)
     m_portDevices = other.m_portDevices;
     m_portPlaces = other.m_portPlaces;
     m_singlePort = other.m_singlePort;
+    m_fastTransfer = other.m_fastTransfer;
     m_languageNumber = other.m_languageNumber;
     m_channels.setChannelCount(other.m_channels.channelCount());
     m_channels.labelRows();

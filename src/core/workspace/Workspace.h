@@ -25,7 +25,7 @@ public:
 
     // For a side exchange (the backup before a write, the read-back after
     // it): the other workspace's bands, language texts and list items,
-    // administrator, ports and single-port mode, channel count and row
+    // administrator, ports, single-port mode and fast transfer, channel count and row
     // labels; no channels, settings or radio information of its own yet.
     void adoptSettingsOf(const Workspace &other);
 
