@@ -1,12 +1,13 @@
 // Wall time of a write with its backup and read-back beside a plain write
 // (and beside the two added phases alone), 16 channels against the virtual
-// radio at line rate. The radio runs as its own process (ktprog-radio
+// radio at line rate, with the full pauses and with fast transfer. The radio runs as its own
+// process (ktprog-radio
 // --pace), so the CPU time measured here is the program's side alone.
 //
 // Usage: bench_safewrite [runs]   (default 3 runs of each kind)
 // Expected: a safe write costs about three exchanges' worth of waits, so
-// about three times a plain write; the CPU time stays a small part of the
-// wall time.
+// about three times a plain write of its own mode (fast: within 1.3 times
+// three fast exchanges); the CPU time stays a small part of the wall time.
 
 #include "core/programming/SafeWrite.h"
 #include "core/radio/SerialLink.h"
@@ -70,34 +71,38 @@ int main(int argc, char *argv[])
                           {"write + verify", false, true},
                           {"safe write", true, true}};
     int failures = 0;
-    double plainMs = 0;
-    for (const Kind &kind : kinds) {
-        SafeWrite::Options options;
-        options.backup = kind.backup;
-        options.verify = kind.verify;
-        options.backupDir = backups.path();
-        write.setOptions(options);
-        Measure mean;
-        for (int run = 0; run < runs; ++run) {
-            QElapsedTimer wall;
-            const double cpuStart = cpuSeconds();
-            wall.start();
-            const Exchange::Result result = write.run(device);
-            const double wallMs = wall.nsecsElapsed() / 1e6;
-            const double cpuMs = (cpuSeconds() - cpuStart) * 1000;
-            if (result != Exchange::Result::Success) {
-                std::fprintf(stderr, "bench_safewrite: %s failed: %s\n", kind.name,
-                             qPrintable(write.failureText()));
-                ++failures;
+    for (const bool fast : {false, true}) {
+        workspace.setFastTransfer(fast);
+        std::printf("%s\n", fast ? "fast transfer" : "full pauses");
+        double plainMs = 0;
+        for (const Kind &kind : kinds) {
+            SafeWrite::Options options;
+            options.backup = kind.backup;
+            options.verify = kind.verify;
+            options.backupDir = backups.path();
+            write.setOptions(options);
+            Measure mean;
+            for (int run = 0; run < runs; ++run) {
+                QElapsedTimer wall;
+                const double cpuStart = cpuSeconds();
+                wall.start();
+                const Exchange::Result result = write.run(device);
+                const double wallMs = wall.nsecsElapsed() / 1e6;
+                const double cpuMs = (cpuSeconds() - cpuStart) * 1000;
+                if (result != Exchange::Result::Success) {
+                    std::fprintf(stderr, "bench_safewrite: %s failed: %s\n", kind.name,
+                                 qPrintable(write.failureText()));
+                    ++failures;
+                }
+                mean.wallMs += wallMs / runs;
+                mean.cpuMs += cpuMs / runs;
             }
-            mean.wallMs += wallMs / runs;
-            mean.cpuMs += cpuMs / runs;
+            if (!kind.backup && !kind.verify)
+                plainMs = mean.wallMs;
+            std::printf("  %-16s wall %7.1f ms  cpu %6.1f ms  cpu/wall %5.2f%%  x plain %5.2f\n",
+                        kind.name, mean.wallMs, mean.cpuMs, 100 * mean.cpuMs / mean.wallMs,
+                        plainMs > 0 ? mean.wallMs / plainMs : 0.0);
         }
-        if (!kind.backup && !kind.verify)
-            plainMs = mean.wallMs;
-        std::printf("%-16s wall %7.1f ms  cpu %6.1f ms  cpu/wall %5.2f%%  x plain %5.2f\n",
-                    kind.name, mean.wallMs, mean.cpuMs, 100 * mean.cpuMs / mean.wallMs,
-                    plainMs > 0 ? mean.wallMs / plainMs : 0.0);
     }
     std::printf("backups kept: %lld\n", qint64(QDir(backups.path()).entryList(QDir::Files).size()));
     link.close();

@@ -161,7 +161,11 @@ const std::vector<OptionRecord> &options()
         {{QStringLiteral("fast")},
          {},
          QStringLiteral("Fast transfer: each step moves on as soon as the radio has answered; "
-                        "older radios may need the full pauses")},
+                        "older radios may need the full pauses (default: the settings' "
+                        "[write] fast)")},
+        {{QStringLiteral("no-fast")},
+         {},
+         QStringLiteral("The full pauses at each step, whatever the settings say")},
         {{QStringLiteral("dry-run")},
          {},
          QStringLiteral("Read the radio (kept as a backup) and list what the write would "
@@ -209,6 +213,7 @@ Parsed parse(const QStringList &arguments)
     const QString json = QStringLiteral("json");
     const QString singlePort = QStringLiteral("single-port");
     const QString fast = QStringLiteral("fast");
+    const QString noFast = QStringLiteral("no-fast");
     const QString count = QStringLiteral("count");
     const QString log = QStringLiteral("log");
     const QString trace = QStringLiteral("trace");
@@ -328,7 +333,12 @@ Parsed parse(const QStringList &arguments)
         return parsed;
     }
     inv.singlePort = parser.isSet(singlePort);
-    inv.fast = parser.isSet(fast);
+    if (parser.isSet(fast) && parser.isSet(noFast)) {
+        parsed.error = QStringLiteral("--fast and --no-fast contradict each other");
+        return parsed;
+    }
+    if (parser.isSet(fast) || parser.isSet(noFast))
+        inv.fast = parser.isSet(fast);
     inv.trace = parser.value(trace);
     if (parser.isSet(trace) && inv.trace.isEmpty()) {
         parsed.error = QStringLiteral("--trace needs a file, or - for stderr");

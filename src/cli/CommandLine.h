@@ -30,7 +30,9 @@ struct Invocation {
     QString output;    // export, import: the file to create
     QString port;      // a device path or "COMn"; empty: the port of the settings
     bool singlePort = false;
-    bool fast = false; // each step moves on as soon as the radio has answered
+    // Fast transfer (each step moves on as soon as the radio has answered)
+    // on or off; none: as the settings say.
+    std::optional<bool> fast;
     QString configDir; // empty: the program's own settings
     std::optional<QString> administrator;
     QString band;     // empty: the band list as the settings give it

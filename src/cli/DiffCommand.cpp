@@ -19,7 +19,6 @@ int run(Workspace &workspace, const Invocation &inv)
 {
     Workspace before;
     before.adoptSettingsOf(workspace);
-    before.setFastTransfer(workspace.fastTransfer());
     if (inv.otherFile.isEmpty()) {
         if (const int code = openFile(workspace, inv.file))
             return code;
@@ -61,7 +60,7 @@ const CommandRecord diffCommand = {
      {"diff FILE.q42 --port DEVICE", "what a write of the file would change in the\n"
                                      "radio (the radio is read; nothing is written);\n"
                                      "exit code 0 when equal, 1 when they differ"}},
-    {"port", "single-port", "trace", "fast", "json"},
+    {"port", "single-port", "trace", "fast", "no-fast", "json"},
     1, // and a second file, or --port
     run,
 };

@@ -113,7 +113,7 @@ const CommandRecord fleetCommand = {
                                               "another: each is read (nothing is written),\n"
                                               "compared and logged as same or differs"}},
     {"port", "single-port", "admin", "no-backup", "no-verify", "backup-dir", "trace", "count",
-     "log", "fast", "check"},
+     "log", "fast", "no-fast", "check"},
     1,
     run,
 };

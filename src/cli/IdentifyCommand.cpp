@@ -52,7 +52,7 @@ const CommandRecord identifyCommand = {
     Invocation::Command::Identify,
     {{"identify --port DEVICE", "ask the radio what it is: model, band, last\n"
                                 "write time and administrator; writes nothing"}},
-    {"port", "single-port", "trace", "fast", "json"},
+    {"port", "single-port", "trace", "fast", "no-fast", "json"},
     0,
     run,
 };

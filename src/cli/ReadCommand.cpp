@@ -47,7 +47,7 @@ const CommandRecord readCommand = {
     "read",
     Invocation::Command::Read,
     {{"read --port DEVICE -o FILE.q42", "read the radio and save its configuration"}},
-    {"port", "output", "single-port", "trace", "fast"},
+    {"port", "output", "single-port", "trace", "fast", "no-fast"},
     0,
     run,
 };

@@ -26,7 +26,7 @@ const CommandRecord writeCommand = {
                                       "the radio is backed up first and read back\n"
                                       "after the write to prove it"}},
     {"port", "single-port", "admin", "no-backup", "no-verify", "backup-dir", "trace", "fast",
-     "dry-run"},
+     "no-fast", "dry-run"},
     1,
     run,
 };

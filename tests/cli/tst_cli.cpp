@@ -169,6 +169,7 @@ private Q_SLOTS:
     void jsonDocumentsParseBack();
     void fleetChecksARowOfRadios();
     void cliDrivesTheRadioTool();
+    void fastFollowsTheSettingsUnlessTold();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1624,4 +1625,47 @@ void TestCli::diffOfFilesAndOfTheRadio()
     QCOMPARE(usage.exitCode, 2);
     QVERIFY2(usage.errLines.last().contains("diff takes two channel files, or one and --port"),
              qPrintable(usage.errLines.last()));
+}
+
+// Fast transfer as the settings say ([write] fast), unless --fast or
+// --no-fast says otherwise: told by the length of an identification in the
+// trace, whose pauses are the line's.
+void TestCli::fastFollowsTheSettingsUnlessTold()
+{
+    QVERIFY(startRadio());
+    const auto exchangeMs = [&](bool settingsFast, const QString &flag) {
+        TestSupport::writeFile(path("sysini.ini"), kSystemSettings + "[write]\r\nfast=" +
+                                                       (settingsFast ? "1" : "0") + "\r\n");
+        QStringList arguments{"identify", "--port", m_radio->devicePath(), "--trace", "-"};
+        if (!flag.isEmpty())
+            arguments << flag;
+        const Run run = cli(arguments);
+        static const QRegularExpression complete(
+            QStringLiteral(R"(^\s*(\d+) ms\s+--\s+exchange complete)"));
+        for (const QString &line : run.errLines) {
+            const QRegularExpressionMatch match = complete.match(line);
+            if (match.hasMatch())
+                return match.captured(1).toInt();
+        }
+        return -1;
+    };
+    const int plain = exchangeMs(false, {});
+    const int told = exchangeMs(false, "--fast");
+    const int settings = exchangeMs(true, {});
+    const int overruled = exchangeMs(true, "--no-fast");
+    QVERIFY(plain > 0 && told > 0 && settings > 0 && overruled > 0);
+    const QString times = QStringLiteral("plain %1 ms, --fast %2 ms, settings' fast %3 ms, "
+                                         "--no-fast over it %4 ms")
+                              .arg(plain)
+                              .arg(told)
+                              .arg(settings)
+                              .arg(overruled);
+    QVERIFY2(told < plain * 4 / 5, qPrintable(times));
+    QVERIFY2(settings < plain * 4 / 5, qPrintable(times));
+    QVERIFY2(overruled > settings * 5 / 4, qPrintable(times));
+
+    const Run both = cli({"identify", "--port", m_radio->devicePath(), "--fast", "--no-fast"});
+    QCOMPARE(both.exitCode, 2);
+    QVERIFY2(both.errLines.last().contains("--fast and --no-fast contradict each other"),
+             qPrintable(both.errLines.last()));
 }
