@@ -62,9 +62,13 @@ int run(Workspace &workspace, const Invocation &inv)
         const QString model = radio.entry.model.isEmpty()
                                   ? QString()
                                   : QStringLiteral(" (%1)").arg(radio.entry.model);
-        printLine(stderr, QStringLiteral("radio %1%2 %3; unplug it")
-                              .arg(radio.number)
-                              .arg(model, radio.entry.result));
+        // A failed radio is not to be missed among the others.
+        printLine(stderr, radio.ok ? QStringLiteral("radio %1%2 %3; unplug it")
+                                         .arg(radio.number)
+                                         .arg(model, radio.entry.result)
+                                   : QStringLiteral("radio %1%2 FAILED, set it aside: %3")
+                                         .arg(radio.number)
+                                         .arg(model, radio.entry.result));
         for (const QString &difference : radio.entry.differences)
             printLine(stderr, QStringLiteral("  ") + difference);
     });

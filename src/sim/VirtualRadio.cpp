@@ -132,6 +132,12 @@ void VirtualRadio::after(int ms, std::function<void()> action)
     QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(action));
 }
 
+void VirtualRadio::dropOut(int ms)
+{
+    m_silent = true;
+    after(ms, [this] { m_silent = false; });
+}
+
 void VirtualRadio::startRowLeave(int ms)
 {
     const quint64 token = ++m_rowLeaveToken;
@@ -208,6 +214,16 @@ void VirtualRadio::rowArrive()
         return;
     ++m_rowIndex;
     m_image = m_rowFresh;
+    // The time of the last write (BCD yyyyMMddhhmmss) one second on per radio.
+    const QByteArray information = m_image.block(RadioImage::InformationAddress);
+    const QString format = QStringLiteral("yyyyMMddhhmmss");
+    const QDateTime lastWrite =
+        QDateTime::fromString(QString::fromLatin1(information.left(7).toHex()), format);
+    if (lastWrite.isValid()) {
+        const QByteArray shifted =
+            QByteArray::fromHex(lastWrite.addSecs(m_rowIndex - 1).toString(format).toLatin1());
+        m_image.write(RadioImage::InformationAddress, shifted);
+    }
     m_rowWrote = false;
     m_rowAbsent = false;
     Q_EMIT radioArrived(m_rowIndex);

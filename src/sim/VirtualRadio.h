@@ -122,6 +122,9 @@ public:
     void setWriteRecovery(int ms) { m_writeRecoveryMs = ms; }
     // Hears and records everything, answers nothing.
     void setSilent(bool silent) { m_silent = silent; }
+    // Answers nothing for ms, as a radio with a loose contact, then answers
+    // again as the same radio.
+    void dropOut(int ms);
     // Every byte received comes back at once, ahead of the answer.
     void setSingleWire(bool echo) { m_singleWire = echo; }
     // Each answer leaves this long after its command is complete.
@@ -138,7 +141,9 @@ public:
     // end of the last session (a session under way keeps it; handshakes
     // alone do not), then
     // leaves (answers nothing); gapMs later the next radio comes, with a
-    // fresh copy of the memory the row started with. After the count-th
+    // fresh copy of the memory the row started with, as a radio of its own:
+    // its last write one second later than the one before it, so no two
+    // radios of the row hold the same information block. After the count-th
     // radio has left, none comes. The radio on the line at the call is the
     // first. 0 turns the row off.
     void setRowOfRadios(int count, int stayMs = 1500, int gapMs = 1000);

@@ -798,8 +798,8 @@ void TestCli::fleetWritesARowOfRadios()
                                   "radio 1 (PW-100) verified; unplug it", "waiting for radio 2…",
                                   "writing radio 2…"};
     QCOMPARE(run.errLines.mid(0, 5), expected);
-    QVERIFY2(run.errLines.value(5).startsWith("radio 2 (PW-100) mismatch: written, but the radio "
-                                              "holds something else"),
+    QVERIFY2(run.errLines.value(5).startsWith("radio 2 (PW-100) FAILED, set it aside: mismatch: "
+                                              "written, but the radio holds something else"),
              qPrintable(run.errLines.value(5)));
     QCOMPARE(run.errLines.last(),
              "1 written, 1 failed; log in " + QFileInfo(log).absoluteFilePath());
@@ -808,7 +808,9 @@ void TestCli::fleetWritesARowOfRadios()
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines.at(1).contains(",PW-100,400-470MHz,verified,SHOP,"), qPrintable(lines.at(1)));
     QVERIFY2(lines.at(2).contains(",PW-100,400-470MHz,\"mismatch: "), qPrintable(lines.at(2)));
-    QCOMPARE(m_radio->rowImages().size(), 2);
+    // The run ended with radio 2 done, still on the cable.
+    QCOMPARE(m_radio->rowImages().size(), 1);
+    QCOMPARE(m_radio->rowRadio(), 2);
 }
 
 // A radio whose VOX sensitivity byte is 00 (no selection) is read, saved,

@@ -126,13 +126,16 @@ private Q_SLOTS:
 
         QCOMPARE(rig.go(), Ending::Done);
 
-        // Waiting, writing and leaving for each radio in turn.
-        QCOMPARE(states,
-                 QStringList({"0:1", "1:1", "2:1", "0:2", "1:2", "2:2", "0:3", "1:3", "2:3"}));
+        // Waiting for the first radio, then writing and leaving for each in
+        // turn: the swap is quicker than the silence that tells a radio has
+        // gone, so each next radio is known by what it holds and written at
+        // once. The run ends with the third radio done.
+        QCOMPARE(states, QStringList({"0:1", "1:1", "2:1", "1:2", "2:2", "1:3"}));
         QCOMPARE(rig.run.radios().size(), 3);
         QCOMPARE(rig.run.failedCount(), badRadio ? 1 : 0);
-        // Every radio of the row got its own write; the third left after it.
-        QCOMPARE(rig.radio.rowImages().size(), 3);
+        // Every radio of the row got its own write.
+        QCOMPARE(rig.radio.rowImages().size(), 2);
+        const QList<RadioImage> images = rig.radio.rowImages() + QList{rig.radio.image()};
         const QStringList lines = rig.logLines();
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.first(), QString::fromLatin1(FleetLog::header()));
@@ -153,14 +156,61 @@ private Q_SLOTS:
                          qPrintable(fields.at(4)));
                 QVERIFY2(fields.at(4).contains(QStringLiteral("; channel 1: sent 43850000")),
                          qPrintable(fields.at(4)));
-                QVERIFY(channel1(rig.radio.rowImages().at(number - 1)) !=
-                        channel1(rig.radio.rowImages().at(0)));
+                QVERIFY(channel1(images.at(number - 1)) != channel1(images.at(0)));
             } else {
                 QCOMPARE(fields.at(4), QStringLiteral("verified"));
-                QCOMPARE(channel1(rig.radio.rowImages().at(number - 1)).toHex().left(8),
-                         QByteArray("43850000"));
+                QCOMPARE(channel1(images.at(number - 1)).toHex().left(8), QByteArray("43850000"));
             }
         }
+    }
+
+    // However quick or slow the hands that swap the radios, and whether a
+    // radio stays on the cable after its write or loses contact for a
+    // moment, each radio of the row is written exactly once, in turn, and
+    // logged once; the run ends with the last one.
+    void everyRadioWrittenOnceWhateverTheSwap_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<int>("stayMs");
+        QTest::addColumn<int>("dropOutMs"); // a loose contact after each write; 0 none
+        QTest::newRow("swapped in 0.5 s") << 500 << 800 << 0;
+        QTest::newRow("swapped in 1.5 s") << 1500 << 800 << 0;
+        QTest::newRow("swapped in 3 s, gone first") << 3000 << 800 << 0;
+        QTest::newRow("swapped in 10 s") << 10000 << 800 << 0;
+        QTest::newRow("left on the cable 20 s") << 1000 << 20000 << 0;
+        QTest::newRow("loose contact after the write") << 500 << 5000 << 700;
+    }
+    void everyRadioWrittenOnceWhateverTheSwap()
+    {
+        QFETCH(int, gapMs);
+        QFETCH(int, stayMs);
+        QFETCH(int, dropOutMs);
+        Rig rig(3, 3);
+        rig.radio.setRowOfRadios(3, stayMs, gapMs);
+        // The program's own pace of polls.
+        FleetRun::Options options = rig.run.options();
+        options.pollMs = FleetRun::Options().pollMs;
+        rig.run.setOptions(options);
+        QList<int> written; // the radio of the row on the line at each write
+        QObject::connect(&rig.run, &FleetRun::stateChanged, &rig.run,
+                         [&](FleetRun::State state, int) {
+                             if (state == FleetRun::State::Writing)
+                                 written << rig.radio.rowRadio();
+                             if (state == FleetRun::State::Leaving && dropOutMs > 0)
+                                 rig.radio.dropOut(dropOutMs);
+                         });
+
+        QCOMPARE(rig.go(), Ending::Done);
+
+        QCOMPARE(written, QList<int>({1, 2, 3}));
+        const QStringList lines = rig.logLines();
+        QCOMPARE(lines.size(), 4);
+        for (int number = 1; number <= 3; ++number)
+            QCOMPARE(csvFields(lines.at(number)).value(4), QStringLiteral("verified"));
+        const QList<RadioImage> images = rig.radio.rowImages() + QList{rig.radio.image()};
+        QCOMPARE(images.size(), 3);
+        for (const RadioImage &image : images)
+            QCOMPARE(channel1(image).toHex().left(8), QByteArray("43850000"));
     }
 
     // A stop while waiting ends the run at once with nothing but handshakes
@@ -232,13 +282,7 @@ private Q_SLOTS:
         QVERIFY(image.setBand(QStringLiteral("400-430MHz")));
         rig.radio.setImage(image);
         rig.radio.setRowOfRadios(1, 800, 800);
-        // A refused radio is not written, so it does not leave by itself.
-        QObject::connect(&rig.run, &FleetRun::stateChanged, &rig.run,
-                         [&](FleetRun::State state, int) {
-                             if (state == FleetRun::State::Leaving)
-                                 rig.run.requestStop();
-                         });
-        QCOMPARE(rig.go(), Ending::Stopped);
+        QCOMPARE(rig.go(), Ending::Done);
         QCOMPARE(rig.radio.image().bytes(), image.bytes());
         QCOMPARE(rig.run.failedCount(), 1);
         const QStringList fields = csvFields(rig.logLines().value(1));

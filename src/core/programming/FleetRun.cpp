@@ -6,6 +6,7 @@
 #include "core/workspace/Workspace.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -84,13 +85,17 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
         return finish(Ending::PortError);
     }
 
+    bool onTheLine = false; // a radio known to be there, not done yet
     for (int number = 1; m_options.count <= 0 || number <= m_options.count; ++number) {
-        Q_EMIT stateChanged(State::Waiting, number);
-        if (!waitFor(true, number))
-            return finish(Ending::Stopped);
+        if (!onTheLine) {
+            Q_EMIT stateChanged(State::Waiting, number);
+            if (!waitForRadio())
+                return finish(Ending::Stopped);
+        }
         Q_EMIT stateChanged(State::Writing, number);
-        const Radio radio =
-            m_options.check ? checkOne(number, devicePath) : writeOne(number, devicePath);
+        QString information;
+        const Radio radio = m_options.check ? checkOne(number, devicePath, information)
+                                            : writeOne(number, devicePath, information);
         m_radios.append(radio);
         if (!log.append(radio.entry)) {
             m_logError = log.errorString();
@@ -100,41 +105,99 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
         Q_EMIT radioDone(radio);
         if (m_stopRequested)
             return finish(Ending::Stopped);
+        if (m_options.count > 0 && number >= m_options.count)
+            break;
         Q_EMIT stateChanged(State::Leaving, number);
-        if (!waitFor(false, number))
+        const Leaving leaving = waitForLeaving(information);
+        if (leaving == Leaving::Stopped)
             return finish(Ending::Stopped);
+        onTheLine = leaving == Leaving::NextRadio;
     }
     return finish(Ending::Done);
 }
 
-bool FleetRun::waitFor(bool present, int number)
+namespace
 {
-    Q_UNUSED(number)
+
+// Waits out the rest of a poll on the link's clock, so that the poll keeps
+// its pace on a simulated line too; a stop ends the wait soon.
+void restOfPoll(SerialLink &link, quint32 started, int pollMs, const bool &stop)
+{
+    const auto elapsed = [&] { return qint64(SerialLink::elapsedTicks(started, link.ticks())); };
+    while (!stop && elapsed() < pollMs)
+        link.SysDelay(int(std::min<qint64>(SliceMs, pollMs - elapsed())));
+}
+
+} // namespace
+
+Exchange::Presence FleetRun::poll(Exchange &prober)
+{
+    const Exchange::Presence presence = prober.probe(m_devicePath);
+    if (presence == Exchange::Presence::PortError) {
+        // An adapter pulled out: tried again at the next poll.
+        Q_EMIT portTrouble(prober.portErrorReason());
+        m_link.close();
+    }
+    return presence;
+}
+
+bool FleetRun::waitForRadio()
+{
     Exchange prober(m_link, m_workspace);
-    int misses = 0;
     while (!m_stopRequested) {
-        // The link's clock: the poll keeps its pace on a simulated line too.
         const quint32 started = m_link.ticks();
-        const auto elapsed = [&] {
-            return qint64(SerialLink::elapsedTicks(started, m_link.ticks()));
-        };
-        const Exchange::Presence presence = prober.probe(m_devicePath);
-        if (presence == Exchange::Presence::PortError) {
-            // An adapter pulled out: tried again at the next poll.
-            Q_EMIT portTrouble(prober.portErrorReason());
-            m_link.close();
-        }
-        if (present && presence == Exchange::Presence::Answered)
+        if (poll(prober) == Exchange::Presence::Answered)
             return true;
-        if (!present) {
-            misses = presence == Exchange::Presence::Answered ? 0 : misses + 1;
-            if (misses >= std::max(1, m_options.goneAfter))
-                return true;
-        }
-        while (!m_stopRequested && elapsed() < m_options.pollMs)
-            m_link.SysDelay(int(std::min<qint64>(SliceMs, m_options.pollMs - elapsed())));
+        restOfPoll(m_link, started, m_options.pollMs, m_stopRequested);
     }
     return false;
+}
+
+FleetRun::Leaving FleetRun::waitForLeaving(QString information)
+{
+    Exchange prober(m_link, m_workspace);
+    bool missed = false; // a poll went unanswered since the radio was last known
+    std::optional<quint32> silentSince;
+    while (!m_stopRequested) {
+        const quint32 started = m_link.ticks();
+        if (poll(prober) == Exchange::Presence::Answered) {
+            silentSince.reset();
+            if (information.isEmpty() || missed) {
+                // Perhaps another radio: told by what it holds.
+                const QString held = identify();
+                if (m_stopRequested)
+                    break;
+                if (!held.isEmpty()) {
+                    if (!information.isEmpty() && held != information)
+                        return Leaving::NextRadio;
+                    information = held;
+                    missed = false;
+                }
+            }
+        } else {
+            missed = true;
+            if (!silentSince)
+                silentSince = started;
+            if (SerialLink::elapsedTicks(*silentSince, m_link.ticks()) >=
+                quint32(std::max(0, m_options.goneAfterMs)))
+                return Leaving::Gone;
+        }
+        restOfPoll(m_link, started, m_options.leavePollMs, m_stopRequested);
+    }
+    return Leaving::Stopped;
+}
+
+QString FleetRun::identify()
+{
+    Workspace scratch;
+    scratch.adoptSettingsOf(m_workspace);
+    Exchange reader(m_link, scratch);
+    m_reader = &reader;
+    const Exchange::Result result = reader.run(Exchange::Direction::Identify, m_devicePath);
+    m_reader = nullptr;
+    return result == Exchange::Result::Success
+               ? reader.readBlocks().value(MemoryMap::InformationAddress)
+               : QString();
 }
 
 FleetRun::Radio FleetRun::newRecord(int number, bool ok, const QString &devicePath) const
@@ -147,12 +210,13 @@ FleetRun::Radio FleetRun::newRecord(int number, bool ok, const QString &devicePa
     return radio;
 }
 
-FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath)
+FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath, QString &information)
 {
     m_write.setOptions(m_options.write);
     if (m_clock)
         m_write.setClock(m_clock);
     const Exchange::Result result = m_write.run(devicePath);
+    information = m_write.heldInformation();
 
     Radio radio = newRecord(number, result == Exchange::Result::Success, devicePath);
     FleetLog::Entry &entry = radio.entry;
@@ -166,7 +230,7 @@ FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath)
     return radio;
 }
 
-FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath)
+FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath, QString &information)
 {
     Workspace held;
     held.adoptSettingsOf(m_workspace);
@@ -176,6 +240,7 @@ FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath)
     // Whatever the radio's band, every block is read.
     const Exchange::Result result = reader.run(Exchange::Direction::Backup, devicePath);
     m_reader = nullptr;
+    information = reader.readBlocks().value(MemoryMap::InformationAddress);
 
     Radio radio = newRecord(number, result == Exchange::Result::Success, devicePath);
     FleetLog::Entry &entry = radio.entry;

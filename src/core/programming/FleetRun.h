@@ -16,12 +16,18 @@ class Workspace;
 // for a radio (a handshake every poll, nothing else, until one answers: it
 // has been plugged in and switched on), write it with the full write (its
 // backup and read-back as the options say), record the result in the log,
-// then wait until the radio no longer answers (unplugged or switched off)
-// before waiting for the next. A radio whose write fails is recorded and
-// waited out like any other. The run ends when asked to stop or after the
-// given count of radios, always between two steps of the protocol, so no
-// radio is left in programming mode. A check run reads each radio instead
-// and logs whether it holds the configuration, and what differs.
+// then wait until the radio leaves before the next. A radio is known by
+// what it holds, not by a gap in its answers: the run knows the information
+// block (last write time and administrator) of the radio it has just done,
+// and a radio that answers again after any unanswered poll is identified by
+// reading that block (nothing written): the same block is the same radio,
+// which is not written again; another is the next radio, written at once,
+// however quick the swap. A long silence means the radio has gone. A radio
+// whose write fails is recorded and waited out like any other. The run ends
+// when asked to stop or after the given count of radios, always between two
+// steps of the protocol, so no radio is left in programming mode. A check
+// run reads each radio instead and logs whether it holds the configuration,
+// and what differs.
 class FleetRun : public QObject
 {
     Q_OBJECT
@@ -45,12 +51,15 @@ public:
 
     struct Options {
         SafeWrite::Options write;
-        int count = 0;    // radios to write; 0: until stopped
-        QString logPath;  // the CSV log
-        QString portName; // the port as the log names it ("COM1", a device path)
-        int pollMs = 1000;
-        // Handshakes in a row without an answer that tell a radio has gone.
-        int goneAfter = 2;
+        int count = 0;     // radios to write; 0: until stopped
+        QString logPath;   // the CSV log
+        QString portName;  // the port as the log names it ("COM1", a device path)
+        int pollMs = 1000; // between two handshakes while waiting for a radio
+        // Between two handshakes while a radio that is done is to leave:
+        // short, so that a quick swap leaves at least one unanswered.
+        int leavePollMs = 250;
+        // The silence that tells that a radio has gone.
+        int goneAfterMs = 2000;
         // Read each radio and compare it with the configuration instead of
         // writing it: nothing is written, the log is a check's log.
         bool check = false;
@@ -105,14 +114,25 @@ Q_SIGNALS:
     void portTrouble(const QString &reason);
 
 private:
-    // Polls until a radio answers (present) or has not answered goneAfter
-    // times in a row (!present); false when stopped.
-    bool waitFor(bool present, int number);
+    enum class Leaving { Gone, NextRadio, Stopped };
+    // One handshake; a port that cannot be opened is reported and closed.
+    Exchange::Presence poll(Exchange &prober);
+    // Polls until a radio answers; false when stopped.
+    bool waitForRadio();
+    // Polls until the radio that holds the information block given (empty:
+    // not known yet, read from the radio that answers) has gone, or another
+    // radio answers in its place.
+    Leaving waitForLeaving(QString information);
+    // The information block of the radio on the line, read; empty when it
+    // could not be read.
+    QString identify();
     // A radio's record with its number, outcome, time and port.
     Radio newRecord(int number, bool ok, const QString &devicePath) const;
-    Radio writeOne(int number, const QString &devicePath);
+    // Write or check the radio on the line; `information` gets the
+    // information block it holds afterwards, as far as the run knows it.
+    Radio writeOne(int number, const QString &devicePath, QString &information);
     // Reads the radio as it stands and compares it with the configuration.
-    Radio checkOne(int number, const QString &devicePath);
+    Radio checkOne(int number, const QString &devicePath, QString &information);
 
     SerialLink &m_link;
     Workspace &m_workspace;

@@ -115,6 +115,7 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     m_backupPath.clear();
     m_radioModel.clear();
     m_radioBand.clear();
+    m_heldInformation.clear();
     m_backupIsRaw = false;
     m_backupFailed = false;
     m_result = Exchange::Result::Success;
@@ -152,6 +153,7 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
                 read == Exchange::Result::Failed && reader.failure().reason != Reason::Stopped;
             return end(read, reader);
         }
+        m_heldInformation = reader.readBlocks().value(MemoryMap::InformationAddress);
         try {
             saveBackup(radio, reader);
         } catch (const AppError &error) {
@@ -172,6 +174,10 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     m_writer = nullptr;
     m_written = writer.written();
     m_acknowledged = writer.acknowledgedBlocks();
+    if (m_acknowledged.contains(MemoryMap::InformationAddress))
+        m_heldInformation = writer.writtenBlocks().value(MemoryMap::InformationAddress);
+    else if (m_written != Exchange::Written::Nothing)
+        m_heldInformation.clear(); // its write may or may not have reached the radio
     if (written != Exchange::Result::Success || !m_options.verify)
         return end(written, writer);
     if (m_stopRequested) {
@@ -187,6 +193,8 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     const Exchange::Result checked =
         runPhase(Phase::Verify, checker, Exchange::Direction::Verify, devicePath);
     m_mismatches = checker.mismatches();
+    if (checker.readBlocks().contains(MemoryMap::InformationAddress))
+        m_heldInformation = checker.readBlocks().value(MemoryMap::InformationAddress);
     if (checked == Exchange::Result::Success || checked == Exchange::Result::Mismatch) {
         // The bytes alone cannot tell a fault of our own encoding: what the
         // radio holds is read as a read would read it and compared with the

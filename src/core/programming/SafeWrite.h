@@ -71,6 +71,12 @@ public:
     // empty when none got that far.
     QString radioModel() const { return m_radioModel; }
     QString radioBand() const { return m_radioBand; }
+    // The information block (last write time and administrator, 32 hex
+    // digits) the radio holds after the last run, as far as the run knows
+    // it: read back, written and acknowledged, or read by the backup when
+    // nothing was written. Empty when the run cannot know it (the write of
+    // that block went out unanswered, or nothing was read or written).
+    QString heldInformation() const { return m_heldInformation; }
     // Whether that backup is a file of raw blocks rather than a channel file.
     bool backupIsRaw() const { return m_backupIsRaw; }
 
@@ -155,6 +161,7 @@ private:
     QString m_backupPath;
     QString m_radioModel;
     QString m_radioBand;
+    QString m_heldInformation;
     bool m_backupIsRaw = false;
     bool m_backupFailed = false;
     Exchange::Result m_result = Exchange::Result::Success;
