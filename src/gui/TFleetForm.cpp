@@ -27,6 +27,11 @@ TFleetForm::TFleetForm(Workspace &workspace, QWidget *parent)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
+    SummaryLabel = new QLabel(this);
+    SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
+    SummaryLabel->setWordWrap(true);
+    SummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     StateLabel = new QLabel(this);
     StateLabel->setObjectName(QStringLiteral("StateLabel"));
     QFont large = StateLabel->font();
@@ -36,6 +41,13 @@ TFleetForm::TFleetForm(Workspace &workspace, QWidget *parent)
     StateLabel->setWordWrap(true);
     StateLabel->setMinimumHeight(StateLabel->fontMetrics().height() * 2 + 8);
     StateLabel->setAlignment(Qt::AlignCenter);
+
+    ReasonLabel = new QLabel(this);
+    ReasonLabel->setObjectName(QStringLiteral("ReasonLabel"));
+    ReasonLabel->setWordWrap(true);
+    ReasonLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ReasonLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    ReasonLabel->hide();
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -51,19 +63,26 @@ TFleetForm::TFleetForm(Workspace &workspace, QWidget *parent)
     LogLabel->setWordWrap(true);
     LogLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    StartButton = new QPushButton(texts.fleetStartText, this);
+    StartButton->setObjectName(QStringLiteral("StartButton"));
+    StartButton->setDefault(true);
     StopButton = new QPushButton(texts.fleetStopText, this);
     StopButton->setObjectName(QStringLiteral("StopButton"));
     CloseButton = new QPushButton(texts.fleetCloseText, this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    connect(StartButton, &QPushButton::clicked, this, &TFleetForm::start);
     connect(StopButton, &QPushButton::clicked, this, [this] { m_run->requestStop(); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(StartButton);
     buttons->addWidget(StopButton);
     buttons->addWidget(CloseButton);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(SummaryLabel);
     layout->addWidget(StateLabel);
+    layout->addWidget(ReasonLabel);
     layout->addWidget(ProgressBar);
     layout->addWidget(CountLabel);
     layout->addWidget(RadioList, 1);
@@ -77,6 +96,9 @@ TFleetForm::TFleetForm(Workspace &workspace, QWidget *parent)
         ProgressBar->setMaximum(qMax(1, maximum));
         ProgressBar->setValue(value);
     });
+    StopButton->setEnabled(false);
+    setStateText(texts.fleetStartHintText, false);
+    showSummary();
     showCount();
 }
 
@@ -88,11 +110,30 @@ QString TFleetForm::defaultLogPath()
            QStringLiteral("/KT-700/fleet-log.csv");
 }
 
-void TFleetForm::showEvent(QShowEvent *event)
+void TFleetForm::showSummary()
 {
-    QDialog::showEvent(event);
-    if (!m_started)
-        QTimer::singleShot(0, this, &TFleetForm::start);
+    const LanguageTexts &texts = m_workspace.texts();
+    const ChannelTable &table = m_workspace.channels();
+    int inUse = 0;
+    for (int row = 1; row <= table.channelCount(); ++row)
+        inUse += table.isInUse(row) ? 1 : 0;
+    const auto onOff = [&texts](bool on) { return on ? texts.onWord : texts.offWord; };
+    const bool safe = m_workspace.safeWrites();
+    const QString device = m_workspace.portDevicePath();
+    SummaryLabel->setText(QStringList{
+        texts.fleetConfigurationText.arg(m_workspace.modelText(), m_workspace.bands().currentText(),
+                                         QString::number(inUse)),
+        texts.fleetPortText.arg(QStringLiteral("COM%1").arg(m_workspace.portNumber()),
+                                QDir::toNativeSeparators(device)),
+        texts.fleetOptionsText.arg(onOff(safe), onOff(safe), onOff(m_workspace.fastTransfer()))}
+                              .join(QLatin1Char('\n')));
+    LogLabel->setText(texts.fleetLogText.arg(QDir::toNativeSeparators(m_logPath)));
+}
+
+void TFleetForm::setStateText(const QString &text, bool failed)
+{
+    StateLabel->setText(text);
+    StateLabel->setStyleSheet(failed ? QStringLiteral("color: #c00000;") : QString());
 }
 
 void TFleetForm::start()
@@ -100,11 +141,14 @@ void TFleetForm::start()
     if (m_started)
         return;
     m_started = true;
-    LogLabel->setText(m_workspace.texts().fleetLogText.arg(QDir::toNativeSeparators(m_logPath)));
+    showSummary();
     FleetRun::Options options;
     options.logPath = m_logPath;
     options.portName = QStringLiteral("COM%1").arg(m_workspace.portNumber());
+    // Backup and read-back as for a single write.
+    options.write.backup = options.write.verify = m_workspace.safeWrites();
     m_run->setOptions(options);
+    StartButton->setEnabled(false);
     StopButton->setEnabled(true);
     CloseButton->setEnabled(false);
     const FleetRun::Ending ending = m_run->run(m_workspace.portDevicePath());
@@ -117,7 +161,7 @@ void TFleetForm::finished(FleetRun::Ending ending)
     const LanguageTexts &texts = m_workspace.texts();
     StopButton->setEnabled(false);
     CloseButton->setEnabled(true);
-    StateLabel->setText(texts.fleetStoppedText);
+    setStateText(texts.fleetStoppedText, false);
     ProgressBar->setValue(0);
     QString detail;
     QString text = texts.exchangeFailedText;
@@ -155,12 +199,17 @@ void TFleetForm::finished(FleetRun::Ending ending)
 void TFleetForm::showState(FleetRun::State state, int number)
 {
     const LanguageTexts &texts = m_workspace.texts();
+    if (state == FleetRun::State::Leaving && m_lastFailed) {
+        // Not to be missed: it stays until the radio has been taken away.
+        setStateText(texts.fleetFailedTitleText.arg(number), true);
+        return;
+    }
     const QString text = state == FleetRun::State::Waiting     ? texts.fleetWaitingText
                          : state == FleetRun::State::Writing   ? texts.fleetWritingText
                          : state == FleetRun::State::Finishing ? texts.fleetFinishingText
                                                                : texts.fleetUnplugText;
-    StateLabel->setText(text.arg(number));
-    if (state == FleetRun::State::Waiting)
+    setStateText(text.arg(number), false);
+    if (state == FleetRun::State::Waiting || state == FleetRun::State::Writing)
         ProgressBar->setValue(0);
     // The stop is under way: a second press would change nothing.
     if (state == FleetRun::State::Finishing)
@@ -170,17 +219,26 @@ void TFleetForm::showState(FleetRun::State state, int number)
 void TFleetForm::addRadio(const FleetRun::Radio &radio)
 {
     const LanguageTexts &texts = m_workspace.texts();
-    const QString result =
-        !radio.ok ? texts.fleetFailedText.arg(m_run->safeWrite().failureText(texts.failure))
-        : m_run->options().write.verify ? texts.fleetVerifiedText
-                                        : texts.fleetWrittenText;
+    const QString reason = radio.ok ? QString() : m_run->safeWrite().failureText(texts.failure);
+    const QString result = !radio.ok                       ? texts.fleetFailedText.arg(reason)
+                           : m_run->options().write.verify ? texts.fleetVerifiedText
+                                                           : texts.fleetWrittenText;
     auto *item = new QListWidgetItem(
         QStringLiteral("%1   %2   %3   %4")
             .arg(radio.number, 3)
             .arg(radio.entry.time.toString(QStringLiteral("hh:mm:ss")), radio.entry.model, result),
         RadioList);
-    if (!radio.ok)
+    m_lastFailed = !radio.ok;
+    if (!radio.ok) {
         item->setForeground(Qt::darkRed);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        // The whole reason in view, wrapped, until another radio fails.
+        ReasonLabel->setText(texts.fleetFailedTitleText.arg(radio.number) + QLatin1Char('\n') +
+                             reason);
+        ReasonLabel->show();
+    }
     // The whole result (the line may cut it off) and the backup to restore from.
     const QString backup = QDir::toNativeSeparators(radio.entry.backupPath);
     item->setToolTip(backup.isEmpty() ? result : result + QLatin1Char('\n') + backup);
@@ -194,6 +252,10 @@ void TFleetForm::showCount()
                             .fleetCountText.arg(m_run->radios().size())
                             .arg(m_run->writtenCount())
                             .arg(m_run->failedCount()));
+    // Failed radios stay in view.
+    CountLabel->setStyleSheet(m_run->failedCount() > 0
+                                  ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                  : QString());
 }
 
 void TFleetForm::closeEvent(QCloseEvent *event)

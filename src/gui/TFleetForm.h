@@ -14,11 +14,14 @@ class SerialLink;
 class Workspace;
 
 // Writing the configuration of the channel editor and function options into
-// many radios, one after another: the dialog runs the fleet loop on the
-// chosen port as soon as it is shown, names the state in large text (waiting
-// for radio n, writing it, unplug it), counts the radios done, lists each
-// with its result, and stops on its Stop button. Each radio is logged in
-// the user's data folder (fleet-log.csv).
+// many radios, one after another: the dialog opens on a summary of what it
+// will write where (model, band, channels, port and device, backup,
+// read-back and fast transfer, the log) and runs the fleet loop on Start.
+// It names the state in large text (waiting for radio n, writing it, unplug
+// it; a failed radio in red until it has been taken away), keeps the full
+// reason of the last failure in view, counts the radios done (the failed in
+// red), lists each with its result, and stops on its Stop button. Each
+// radio is logged in the user's data folder (fleet-log.csv).
 class TFleetForm : public QDialog
 {
     Q_OBJECT
@@ -34,12 +37,10 @@ public:
     static QString defaultLogPath();
 
     bool isRunning() const { return m_run->isRunning(); }
-    // Starts the loop once the dialog is up (also for tests that show it
-    // without exec).
+    // Runs the loop (the Start button); returns when it has ended.
     void start();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
@@ -47,6 +48,9 @@ private:
     void showState(FleetRun::State state, int number);
     void addRadio(const FleetRun::Radio &radio);
     void showCount();
+    void showSummary();
+    // The large state text, red for a failed radio.
+    void setStateText(const QString &text, bool failed);
     void finished(FleetRun::Ending ending);
 
     Workspace &m_workspace;
@@ -54,13 +58,17 @@ private:
     std::unique_ptr<FleetRun> m_run;
     QString m_logPath;
     bool m_started = false;
+    bool m_lastFailed = false; // the radio done last failed
     bool m_closeWhenStopped = false;
 
+    QLabel *SummaryLabel;      // what will be written where
     QLabel *StateLabel;        // the state in large text
+    QLabel *ReasonLabel;       // why the last failed radio failed, in full
     QLabel *CountLabel;        // radios done so far
     QListWidget *RadioList;    // one line per radio done
     QProgressBar *ProgressBar; // the write of the current radio
     QLabel *LogLabel;          // where the log goes
+    QPushButton *StartButton;
     QPushButton *StopButton;
     QPushButton *CloseButton;
 };

@@ -15,7 +15,49 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace TestSupport;
+
+namespace
+{
+
+// The program with port 1 on a row of virtual radios on a simulated line,
+// in English, and channel 1 on 438.5 MHz to write into each radio.
+struct Station {
+    QTemporaryDir dir;
+    VirtualRadio radio;
+    std::unique_ptr<Program> program;
+
+    explicit Station(int radios)
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+        radio.startSimulated();
+        radio.setRowOfRadios(radios, 800, 2500);
+        writeFile(dir.filePath(QStringLiteral("userini.ini")), "[User]\nname=Ann\n");
+        writeFile(dir.filePath(QStringLiteral("sysini.ini")),
+                  "[open]\ncom=1\nM_type=0\nlang=2\n[list]\nlistnow=0\nlistcount=1\n"
+                  "combo0=400-470MHz\n[ports]\ncom1=" +
+                      radio.devicePath().toUtf8() + "\n");
+        program = std::make_unique<Program>(SettingsStore(dir.path()), QStringList{languageDir()});
+        program->mainForm()->setLinkPorts([this] { return radio.linkPort(); });
+        program->mainForm()->show();
+        Workspace &ws = program->workspace();
+        ws.setSafeWrites(true);
+        ChannelTable &table = ws.channels();
+        table.setCurrentCell(1, 1);
+        table.setCell(1, 1, QStringLiteral("438.5"));
+        table.sendallcell();
+    }
+    ~Station() { program->mainForm()->close(); }
+
+    template <typename T> static T *child(QWidget *dialog, const char *name)
+    {
+        return dialog->findChild<T *>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
 
 // 编程 › Write to many radios: the fleet dialog against the virtual radio's
 // row on port 1, as the user meets it.
@@ -31,26 +73,12 @@ private Q_SLOTS:
     // with the radio out of programming mode, and the dialog closes.
     void writesRadiosUntilStopped()
     {
-        QTemporaryDir dir;
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         // Two radios on a simulated line; the third is waited for until Stop.
-        VirtualRadio radio;
-        radio.startSimulated();
-        radio.setRowOfRadios(2, 800, 2500);
-        writeFile(dir.filePath(QStringLiteral("userini.ini")), "[User]\nname=Ann\n");
-        writeFile(dir.filePath(QStringLiteral("sysini.ini")),
-                  "[open]\ncom=1\nM_type=0\nlang=2\n[list]\nlistnow=0\nlistcount=1\n"
-                  "combo0=400-470MHz\n[ports]\ncom1=" +
-                      radio.devicePath().toUtf8() + "\n");
-        Program program(SettingsStore(dir.path()), QStringList{languageDir()});
-        program.mainForm()->setLinkPorts([&radio] { return radio.linkPort(); });
-        program.mainForm()->show();
+        Station station(2);
+        QTemporaryDir &dir = station.dir;
+        VirtualRadio &radio = station.radio;
+        Program &program = *station.program;
         Workspace &ws = program.workspace();
-        ws.setSafeWrites(true);
-        ChannelTable &table = ws.channels();
-        table.setCurrentCell(1, 1);
-        table.setCell(1, 1, QStringLiteral("438.5"));
-        table.sendallcell();
 
         // The dialog runs its loop inside its own event handling, so the test
         // watches it from a timer and acts between two steps, as a user would.
@@ -58,11 +86,23 @@ private Q_SLOTS:
         onNextModal([&](QWidget *modal) { dialog = qobject_cast<TFleetForm *>(modal); }, 120000);
         QString count, log;
         QStringList items;
-        bool stoppedByButton = false, closeDisabledWhileRunning = false, closed = false;
+        QStringList commandsBeforeStart{QStringLiteral("not started")};
+        bool started = false, stoppedByButton = false, closeDisabledWhileRunning = false,
+             closed = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!dialog || closed)
                 return;
+            if (!started) {
+                commandsBeforeStart = radio.commandTexts();
+                started = true;
+                // Clicked from the event loop, as a user's click comes: the
+                // run goes on inside it while this timer keeps watching.
+                QTimer::singleShot(0,
+                                   dialog->findChild<QPushButton *>(QStringLiteral("StartButton")),
+                                   &QPushButton::click);
+                return;
+            }
             auto *list = dialog->findChild<QListWidget *>(QStringLiteral("RadioList"));
             auto *stateLabel = dialog->findChild<QLabel *>(QStringLiteral("StateLabel"));
             if (!stoppedByButton) {
@@ -87,6 +127,8 @@ private Q_SLOTS:
         watch.stop();
 
         QVERIFY(closed);
+        // Nothing went to the port before Start.
+        QCOMPARE(commandsBeforeStart, QStringList());
         QVERIFY(closeDisabledWhileRunning);
         QVERIFY(stoppedByButton);
         QCOMPARE(count, ws.texts().fleetCountText.arg(2).arg(2).arg(0));
@@ -98,7 +140,73 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(readFile(log)).count(QStringLiteral("\r\n")), 3);
         QCOMPARE(radio.rowImages().size(), 2);
         QVERIFY(!radio.isProgramming());
-        program.mainForm()->close();
+    }
+
+    // The dialog opens on what it will write where; a radio that fails in
+    // the middle of the row is named in red until it has been taken away,
+    // with its whole reason in view and the failed count in red; the next
+    // radio is written after it.
+    void failedRadioHoldsTheLine()
+    {
+        Station station(3);
+        VirtualRadio &radio = station.radio;
+        const Workspace &ws = station.program->workspace();
+        const LanguageTexts &texts = ws.texts();
+        QObject::connect(&radio, &VirtualRadio::radioArrived, &radio,
+                         [&radio](int number) { radio.setCorruptWrites(number == 2 ? 1 : 0); });
+
+        TFleetForm *dialog = nullptr;
+        onNextModal([&](QWidget *modal) { dialog = qobject_cast<TFleetForm *>(modal); }, 120000);
+        QString summary, failedTitle, failedStyle, reason, count;
+        bool reasonShown = false, started = false, stopped = false;
+        QStringList items;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!dialog)
+                return;
+            auto *state = Station::child<QLabel>(dialog, "StateLabel");
+            if (!started) {
+                summary = Station::child<QLabel>(dialog, "SummaryLabel")->text();
+                started = true;
+                QTimer::singleShot(0, Station::child<QPushButton>(dialog, "StartButton"),
+                                   &QPushButton::click);
+            } else if (failedTitle.isEmpty() &&
+                       state->text() == texts.fleetFailedTitleText.arg(2)) {
+                failedTitle = state->text();
+                failedStyle = state->styleSheet();
+                auto *reasonLabel = Station::child<QLabel>(dialog, "ReasonLabel");
+                reasonShown = reasonLabel->isVisible();
+                reason = reasonLabel->text();
+                count = Station::child<QLabel>(dialog, "CountLabel")->styleSheet();
+            } else if (!stopped && Station::child<QListWidget>(dialog, "RadioList")->count() == 3) {
+                auto *list = Station::child<QListWidget>(dialog, "RadioList");
+                for (int i = 0; i < list->count(); ++i)
+                    items << list->item(i)->text();
+                stopped = true;
+                Station::child<QPushButton>(dialog, "StopButton")->click();
+            } else if (stopped && !dialog->isRunning()) {
+                Station::child<QPushButton>(dialog, "CloseButton")->click();
+                watch.stop();
+            }
+        });
+        watch.start(50);
+        station.program->mainForm()->findChild<QAction *>(QStringLiteral("FleetItem"))->trigger();
+
+        const QStringList expectedSummary = {
+            texts.fleetConfigurationText.arg(QStringLiteral("PW-100"), QStringLiteral("400-470MHz"),
+                                             QStringLiteral("1")),
+            texts.fleetPortText.arg(QStringLiteral("COM1"), radio.devicePath()),
+            texts.fleetOptionsText.arg(texts.onWord, texts.onWord, texts.offWord)};
+        QCOMPARE(summary, expectedSummary.join(QLatin1Char('\n')));
+        QCOMPARE(failedTitle, QStringLiteral("Radio 2 FAILED: set it aside"));
+        QVERIFY2(failedStyle.contains(QStringLiteral("color")), qPrintable(failedStyle));
+        QVERIFY(reasonShown);
+        QVERIFY2(reason.contains(QStringLiteral("holds something else")), qPrintable(reason));
+        QVERIFY2(count.contains(QStringLiteral("color")), qPrintable(count));
+        QCOMPARE(items.size(), 3);
+        QVERIFY2(items.at(1).contains(texts.fleetFailedText.arg(QString()).trimmed()),
+                 qPrintable(items.at(1)));
+        QVERIFY2(items.at(2).contains(texts.fleetVerifiedText), qPrintable(items.at(2)));
     }
 };
 

@@ -143,6 +143,12 @@ LanguageTexts LanguageTexts::builtIn()
     texts.fleetVerifiedText = QStringLiteral("已校验");
     texts.fleetWrittenText = QStringLiteral("已写入");
     texts.fleetFailedText = QStringLiteral("失败：%1");
+    texts.fleetFailedTitleText = QStringLiteral("第 %1 台对讲机失败：请放到一边");
+    texts.fleetStartText = QStringLiteral("开始");
+    texts.fleetConfigurationText = QStringLiteral("配置：%1，频段 %2，已用信道 %3 个");
+    texts.fleetPortText = QStringLiteral("端口：%1（%2）");
+    texts.fleetOptionsText = QStringLiteral("写前备份：%1　写后回读：%2　快速传输：%3");
+    texts.fleetStartHintText = QStringLiteral("连接第一台对讲机并开机，然后按“开始”");
     texts.fastTransferText = QStringLiteral("快速传输");
     texts.editMenuText = QStringLiteral("编辑");
     texts.undoText = QStringLiteral("撤消");

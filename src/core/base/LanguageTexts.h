@@ -181,6 +181,12 @@ struct LanguageTexts {
     QString fleetVerifiedText;    // fleet dialog: a radio written and checked
     QString fleetWrittenText;     // fleet dialog: a radio written, not checked
     QString fleetFailedText;      // fleet dialog: %1 why the radio failed
+    QString fleetFailedTitleText; // fleet dialog: %1 the radio that failed, to be set aside
+    QString fleetStartText;       // fleet dialog: the Start button
+    QString fleetConfigurationText; // fleet dialog: %1 model, %2 band, %3 channels in use
+    QString fleetPortText;          // fleet dialog: %1 the port, %2 its device
+    QString fleetOptionsText;       // fleet dialog: %1 backup, %2 read-back, %3 fast transfer
+    QString fleetStartHintText;     // fleet dialog: before Start
     QString fastTransferText;  // port dialog: each step moves on as soon as the radio has answered
     QString editMenuText;      // the Edit menu
     QString undoText;          // Edit menu: take back the last step

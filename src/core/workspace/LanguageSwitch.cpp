@@ -173,6 +173,12 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(t.fleetVerifiedText, table, 1100);
     take(t.fleetWrittenText, table, 1101);
     take(t.fleetFailedText, table, 1102);
+    take(t.fleetFailedTitleText, table, 1178);
+    take(t.fleetStartText, table, 1179);
+    take(t.fleetConfigurationText, table, 1180);
+    take(t.fleetPortText, table, 1181);
+    take(t.fleetOptionsText, table, 1182);
+    take(t.fleetStartHintText, table, 1183);
     take(t.fastTransferText, table, 1110);
     take(t.editMenuText, table, 1111);
     take(t.undoText, table, 1112);
