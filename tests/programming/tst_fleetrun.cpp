@@ -179,6 +179,10 @@ private Q_SLOTS:
         QTest::newRow("swapped in 10 s") << 10000 << 800 << 0;
         QTest::newRow("left on the cable 20 s") << 1000 << 20000 << 0;
         QTest::newRow("loose contact after the write") << 500 << 5000 << 700;
+        // Each radio leaves before its read-back and the next comes while the
+        // failed read-back ends: every radio fails, none is taken for the one
+        // before it.
+        QTest::newRow("gone before its read-back") << 400 << 300 << 0;
     }
     void everyRadioWrittenOnceWhateverTheSwap()
     {
@@ -205,9 +209,17 @@ private Q_SLOTS:
         QCOMPARE(written, QList<int>({1, 2, 3}));
         const QStringList lines = rig.logLines();
         QCOMPARE(lines.size(), 4);
+        // A radio gone before its read-back is not verified (its read-back
+        // found no radio, or the next one).
+        const bool verified = stayMs >= 400;
         for (int number = 1; number <= 3; ++number)
-            QCOMPARE(csvFields(lines.at(number)).value(4), QStringLiteral("verified"));
-        const QList<RadioImage> images = rig.radio.rowImages() + QList{rig.radio.image()};
+            QVERIFY2((csvFields(lines.at(number)).value(4) == QStringLiteral("verified")) ==
+                         verified,
+                     qPrintable(lines.at(number)));
+        // The radios that left, and the last one if it is still on the line.
+        QList<RadioImage> images = rig.radio.rowImages();
+        if (rig.radio.rowRadio() != 0)
+            images << rig.radio.image();
         QCOMPARE(images.size(), 3);
         for (const RadioImage &image : images)
             QCOMPARE(channel1(image).toHex().left(8), QByteArray("43850000"));

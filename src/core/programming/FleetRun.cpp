@@ -108,7 +108,9 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
         if (m_options.count > 0 && number >= m_options.count)
             break;
         Q_EMIT stateChanged(State::Leaving, number);
-        const Leaving leaving = waitForLeaving(information);
+        // A failed radio may have left during its own exchanges, and the
+        // next one come: the first radio that answers is looked at.
+        const Leaving leaving = waitForLeaving(information, !radio.ok);
         if (leaving == Leaving::Stopped)
             return finish(Ending::Stopped);
         onTheLine = leaving == Leaving::NextRadio;
@@ -153,10 +155,9 @@ bool FleetRun::waitForRadio()
     return false;
 }
 
-FleetRun::Leaving FleetRun::waitForLeaving(QString information)
+FleetRun::Leaving FleetRun::waitForLeaving(QString information, bool missed)
 {
     Exchange prober(m_link, m_workspace);
-    bool missed = false; // a poll went unanswered since the radio was last known
     std::optional<quint32> silentSince;
     while (!m_stopRequested) {
         const quint32 started = m_link.ticks();

@@ -121,8 +121,9 @@ private:
     bool waitForRadio();
     // Polls until the radio that holds the information block given (empty:
     // not known yet, read from the radio that answers) has gone, or another
-    // radio answers in its place.
-    Leaving waitForLeaving(QString information);
+    // radio answers in its place. `missed`: the radio may have been away
+    // already (a poll, or its own exchanges, went unanswered).
+    Leaving waitForLeaving(QString information, bool missed);
     // The information block of the radio on the line, read; empty when it
     // could not be read.
     QString identify();

@@ -193,8 +193,6 @@ Exchange::Result SafeWrite::run(const QString &devicePath)
     const Exchange::Result checked =
         runPhase(Phase::Verify, checker, Exchange::Direction::Verify, devicePath);
     m_mismatches = checker.mismatches();
-    if (checker.readBlocks().contains(MemoryMap::InformationAddress))
-        m_heldInformation = checker.readBlocks().value(MemoryMap::InformationAddress);
     if (checked == Exchange::Result::Success || checked == Exchange::Result::Mismatch) {
         // The bytes alone cannot tell a fault of our own encoding: what the
         // radio holds is read as a read would read it and compared with the

@@ -73,9 +73,10 @@ public:
     QString radioBand() const { return m_radioBand; }
     // The information block (last write time and administrator, 32 hex
     // digits) the radio holds after the last run, as far as the run knows
-    // it: read back, written and acknowledged, or read by the backup when
-    // nothing was written. Empty when the run cannot know it (the write of
-    // that block went out unanswered, or nothing was read or written).
+    // it: written and acknowledged, or read by the backup when nothing was
+    // written. Empty when the run cannot know it (the write of that block
+    // went out unanswered, or nothing was read or written). What a
+    // read-back reads is not taken: another radio may answer it.
     QString heldInformation() const { return m_heldInformation; }
     // Whether that backup is a file of raw blocks rather than a channel file.
     bool backupIsRaw() const { return m_backupIsRaw; }
