@@ -168,16 +168,24 @@ private Q_SLOTS:
             if (!started) {
                 summary = Station::child<QLabel>(dialog, "SummaryLabel")->text();
                 started = true;
+                // The dialog as it stands once it has taken in that radio 2
+                // is done (its own handler runs first): on the line's clock
+                // that state may last a moment of real time only.
+                QObject::connect(&dialog->run(), &FleetRun::stateChanged, dialog,
+                                 [&, state](FleetRun::State now, int number) {
+                                     if (now != FleetRun::State::Leaving || number != 2)
+                                         return;
+                                     failedTitle = state->text();
+                                     failedStyle = state->styleSheet();
+                                     auto *reasonLabel =
+                                         Station::child<QLabel>(dialog, "ReasonLabel");
+                                     reasonShown = !reasonLabel->isHidden();
+                                     reason = reasonLabel->text();
+                                     count =
+                                         Station::child<QLabel>(dialog, "CountLabel")->styleSheet();
+                                 });
                 QTimer::singleShot(0, Station::child<QPushButton>(dialog, "StartButton"),
                                    &QPushButton::click);
-            } else if (failedTitle.isEmpty() &&
-                       state->text() == texts.fleetFailedTitleText.arg(2)) {
-                failedTitle = state->text();
-                failedStyle = state->styleSheet();
-                auto *reasonLabel = Station::child<QLabel>(dialog, "ReasonLabel");
-                reasonShown = reasonLabel->isVisible();
-                reason = reasonLabel->text();
-                count = Station::child<QLabel>(dialog, "CountLabel")->styleSheet();
             } else if (!stopped && Station::child<QListWidget>(dialog, "RadioList")->count() == 3) {
                 auto *list = Station::child<QListWidget>(dialog, "RadioList");
                 for (int i = 0; i < list->count(); ++i)
