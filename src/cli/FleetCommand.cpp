@@ -80,9 +80,15 @@ int run(Workspace &workspace, const Invocation &inv)
     case FleetRun::Ending::PortError:
         return fail(CliTool::PortError,
                     QStringLiteral("cannot open %1: %2").arg(device, run.portErrorReason()));
-    case FleetRun::Ending::LogError:
-        return fail(CliTool::FileError,
-                    QStringLiteral("cannot write the log %1: %2").arg(logName, run.logError()));
+    case FleetRun::Ending::LogError: {
+        const int code =
+            fail(CliTool::FileError,
+                 QStringLiteral("cannot write the log %1: %2").arg(logName, run.logError()));
+        // The radio's line, for the user to keep.
+        if (!run.unloggedLine().isEmpty())
+            printLine(stderr, run.unloggedLine());
+        return code;
+    }
     case FleetRun::Ending::Done:
     case FleetRun::Ending::Stopped:
         break;

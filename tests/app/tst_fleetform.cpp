@@ -1,21 +1,43 @@
 #include "core/radio/LinkPort.h"
+#include "core/radio/SerialLink.h"
 #include "core/workspace/Workspace.h"
 #include "gui/Program.h"
 #include "gui/TFleetForm.h"
 #include "gui/TMainForm.h"
 #include "sim/VirtualRadio.h"
+#include "support/LogFaults.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace TestSupport;
+
+namespace
+{
+
+// A row of radios on a simulated line, and a folder of the test's own for
+// the user's data (the backups, the log).
+struct Row {
+    QTemporaryDir dir;
+    VirtualRadio radio;
+
+    explicit Row(int radios)
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+        radio.startSimulated();
+        radio.setRowOfRadios(radios, 800, 2500);
+    }
+};
+
+} // namespace
 
 // 编程 › Write to many radios: the fleet dialog against the virtual radio's
 // row on port 1, as the user meets it.
@@ -31,12 +53,10 @@ private Q_SLOTS:
     // with the radio out of programming mode, and the dialog closes.
     void writesRadiosUntilStopped()
     {
-        QTemporaryDir dir;
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         // Two radios on a simulated line; the third is waited for until Stop.
-        VirtualRadio radio;
-        radio.startSimulated();
-        radio.setRowOfRadios(2, 800, 2500);
+        Row row(2);
+        const QTemporaryDir &dir = row.dir;
+        VirtualRadio &radio = row.radio;
         writeFile(dir.filePath(QStringLiteral("userini.ini")), "[User]\nname=Ann\n");
         writeFile(dir.filePath(QStringLiteral("sysini.ini")),
                   "[open]\ncom=1\nM_type=0\nlang=2\n[list]\nlistnow=0\nlistcount=1\n"
@@ -99,6 +119,55 @@ private Q_SLOTS:
         QCOMPARE(radio.rowImages().size(), 2);
         QVERIFY(!radio.isProgramming());
         program.mainForm()->close();
+    }
+
+    // A log that cannot take a radio's line ends the loop after that radio;
+    // the warning names the log, the system's reason and the line that was
+    // not logged, for the user to keep.
+    void logThatCannotTakeALineShowsIt()
+    {
+        Row row(3);
+        VirtualRadio &radio = row.radio;
+        Workspace ws;
+        ws.bands().add(QStringLiteral("400-470MHz"));
+        ws.bands().setCurrentIndex(0);
+        ws.channels().labelRows();
+        ws.channels().setCurrentCell(1, 1);
+        ws.channels().setCell(1, 1, QStringLiteral("438.5"));
+        ws.channels().sendallcell();
+        ws.setPortDevices({radio.devicePath()});
+        TFleetForm dialog(ws);
+        dialog.link().setPort(radio.linkPort());
+        LogFault disk(LogFault::DiskFull, row.dir.path());
+        dialog.setLogPath(disk.log());
+        QObject::connect(&dialog.run(), &FleetRun::radioDone, &dialog,
+                         [&](const FleetRun::Radio &done) {
+                             if (done.number == 1)
+                                 disk.apply();
+                         });
+        // The dialog is modal itself; the next modal window is the warning.
+        dialog.show();
+        QString detail;
+        onNextModal(
+            [&](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    detail = box->detailedText();
+                modal->close();
+            },
+            120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!detail.isEmpty(), 120000);
+        disk.lift();
+
+        QVERIFY(!dialog.isRunning());
+        const QList<FleetRun::Radio> &radios = dialog.run().radios();
+        QCOMPARE(radios.size(), 2);
+        QCOMPARE(dialog.findChild<QListWidget *>(QStringLiteral("RadioList"))->count(), 2);
+        const QString line = dialog.run().unloggedLine();
+        QCOMPARE(line, FleetLog::line(radios.at(1).entry));
+        QVERIFY2(detail.startsWith(ws.texts().fleetLogText.arg(disk.log()) +
+                                   QStringLiteral(": No space left on device\n\n") + line),
+                 qPrintable(detail));
+        dialog.close();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "sim/VirtualRadio.h"
 #include "support/CellTokens.h"
 #include "support/HoldingProcess.h"
+#include "support/LogFaults.h"
 #include "support/Pty.h"
 #include "support/RadioFaults.h"
 #include "support/TestSupport.h"
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void identify();
     void traceOfEveryExchange();
     void fleetWritesARowOfRadios();
+    void fleetKeepsEveryRadiosLine();
     void voxSensitivityZeroRoundTrips();
     void asciiDigitsInEveryLocale_data();
     void asciiDigitsInEveryLocale();
@@ -811,6 +813,49 @@ void TestCli::fleetWritesARowOfRadios()
     // The run ended with radio 2 done, still on the cable.
     QCOMPARE(m_radio->rowImages().size(), 1);
     QCOMPARE(m_radio->rowRadio(), 2);
+}
+
+// A log that cannot take a radio's line (the disk full) ends the run
+// before the next radio, with the reason and the line on stderr.
+void TestCli::fleetKeepsEveryRadiosLine()
+{
+    QVERIFY(startRadio());
+    m_radio->setRowOfRadios(2, 800, 2500);
+    LogFault disk(LogFault::DiskFull, m_dir->path());
+    const QString file = makeFile("fleet.q42", kChannel);
+    const std::function<void(QProcess &)> during = [&](QProcess &process) {
+        connect(m_radio.get(), &VirtualRadio::radioArrived, &process, [&](int number) {
+            if (number == 2)
+                disk.apply();
+        });
+    };
+
+    const Run run = cli({"fleet", file, "--port", m_radio->devicePath(), "--count", "2",
+                         "--no-backup", "--fast", "--log", disk.log()},
+                        0, during);
+    disk.lift();
+
+    QCOMPARE(run.exitCode, 4);
+    const QStringList logged =
+        QString::fromUtf8(TestSupport::readFile(disk.file())).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(logged.value(0), "time,port,model,band,result,administrator,backup");
+    const QString why =
+        "ktprog-cli: cannot write the log " + disk.log() + ": No space left on device";
+    const qsizetype at = run.errLines.indexOf(why);
+    QVERIFY2(at > 0, qPrintable(run.errLines.join('\n')));
+    const QString line = run.errLines.value(at + 1); // the radio's
+    QCOMPARE(logged.size(), 2);
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d," +
+                                QRegularExpression::escape(m_radio->devicePath()) +
+                                ",PW-100,400-470MHz,")
+                 .match(line)
+                 .hasMatch(),
+             qPrintable(line));
+    // Radio 2 is reported, then the log's fault ends the run.
+    QCOMPARE(run.errLines.value(at - 1), "radio 2 (PW-100) verified; unplug it");
+    QCOMPARE(at + 2, run.errLines.size());
+    QVERIFY2(logged.at(1).contains(",verified,TESTER,"), qPrintable(logged.at(1)));
+    QVERIFY2(line.endsWith(",verified,TESTER,"), qPrintable(line));
 }
 
 // A radio whose VOX sensitivity byte is 00 (no selection) is read, saved,

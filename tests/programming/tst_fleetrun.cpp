@@ -64,6 +64,14 @@ struct Rig {
 
     Ending go() { return run.run(radio.devicePath()); }
 
+    void setLog(const QString &path)
+    {
+        log = path;
+        FleetRun::Options changed = run.options();
+        changed.logPath = path;
+        run.setOptions(changed);
+    }
+
     QStringList logLines() const
     {
         return QString::fromUtf8(TestSupport::readFile(log))
@@ -400,6 +408,48 @@ private Q_SLOTS:
         QCOMPARE(TestSupport::readFile(disk.file()), before);
         QVERIFY(log.append(entryOf(3)));
         QCOMPARE(TestSupport::readFile(disk.file()), before + lineBytes(entryOf(3)));
+    }
+
+    // A radio's line the log cannot take ends the run before the next radio
+    // is waited for: the radio is still reported, and its line is kept for
+    // the user with the system's reason; the log keeps its whole lines.
+    void runEndsAtALineTheLogCannotTake_data() { lineIsLoggedWholeOrNotAtAll_data(); }
+    void runEndsAtALineTheLogCannotTake()
+    {
+        QFETCH(int, fault);
+        Rig rig(3, 0);
+        LogFault disk(LogFault::Kind(fault), rig.dir.path());
+        rig.setLog(disk.log());
+        bool applied = false;
+        QList<FleetRun::Radio> done;
+        QStringList states;
+        QObject::connect(&rig.run, &FleetRun::radioDone, &rig.run,
+                         [&](const FleetRun::Radio &radio) {
+                             done << radio;
+                             if (radio.number == 1 && !(applied = disk.apply()))
+                                 rig.run.requestStop();
+                         });
+        QObject::connect(&rig.run, &FleetRun::stateChanged, &rig.run,
+                         [&](FleetRun::State state, int number) {
+                             states << QStringLiteral("%1:%2").arg(int(state)).arg(number);
+                         });
+
+        const Ending ending = rig.go();
+        disk.lift();
+
+        if (!applied)
+            QSKIP("a privileged user writes into a read-only folder");
+        QCOMPARE(ending, Ending::LogError);
+        QCOMPARE(rig.run.logError(), reasonOf(disk));
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(rig.run.radios().size(), 2);
+        QCOMPARE(done.at(1).entry.result, QStringLiteral("verified"));
+        // Radio 2 is not waited out, nor radio 3 waited for.
+        QCOMPARE(states, QStringList({"0:1", "1:1", "2:1", "1:2"}));
+        QCOMPARE(rig.radio.rowImages().size(), 1);
+        QCOMPARE(rig.run.unloggedLine(), FleetLog::line(done.at(1).entry));
+        QCOMPARE(rig.logLines(), QStringList({QString::fromLatin1(FleetLog::header()),
+                                              FleetLog::line(done.at(0).entry)}));
     }
 
     // A configuration the radio cannot take, or a log that cannot be
