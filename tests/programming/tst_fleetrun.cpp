@@ -452,6 +452,46 @@ private Q_SLOTS:
                                               FleetLog::line(done.at(0).entry)}));
     }
 
+    // While a radio's records go out, the run can give the line that radio
+    // would have in the log were the program to end there: its port, model
+    // and band, and which blocks it holds; before and after, none.
+    void partlyWrittenLineWhileTheRecordsGoOut()
+    {
+        Rig rig(1, 1);
+        QStringList lines;
+        const QString reason = QStringLiteral("ended by the test");
+        QObject::connect(&rig.run, &FleetRun::stateChanged, &rig.run,
+                         [&](FleetRun::State) { lines << rig.run.partlyWrittenLine(reason); });
+        QObject::connect(&rig.radio, &VirtualRadio::commandReceived, &rig.run,
+                         [&](const QByteArray &frame) {
+                             if (RadioFaults::isWriteOf(frame, MemoryMap::channelAddress(1)) ||
+                                 RadioFaults::isWriteOf(frame, MemoryMap::FunctionBlock1Address))
+                                 lines << rig.run.partlyWrittenLine(reason);
+                         });
+
+        QCOMPARE(rig.go(), Ending::Done);
+
+        // Waiting, writing (before the backup or the write), two records.
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.mid(0, 2), QStringList({QString(), QString()}));
+        QCOMPARE(rig.run.partlyWrittenLine(reason), QString());
+        const QString written[] = {QStringLiteral("none"), QStringLiteral("channels 1–16")};
+        for (int i = 0; i < 2; ++i) {
+            const QStringList fields = csvFields(lines.at(2 + i));
+            QCOMPARE(fields.size(), 7);
+            QCOMPARE(fields.mid(1, 3), QStringList({"COM1", "PW-100", "400-470MHz"}));
+            QCOMPARE(fields.at(5), QStringLiteral("ABC"));
+            QVERIFY2(fields.at(4).startsWith(
+                         QStringLiteral("partly written: the radio is partly written (written: ") +
+                         written[i] + QStringLiteral("; not written: ")),
+                     qPrintable(fields.at(4)));
+            QVERIFY2(
+                fields.at(4).endsWith(QStringLiteral("): ended by the test. Write again to put "
+                                                     "it right")),
+                qPrintable(fields.at(4)));
+        }
+    }
+
     // A configuration the radio cannot take, or a log that cannot be
     // written, ends the run before any radio is touched.
     void nothingSentWhenItCannotStart_data()

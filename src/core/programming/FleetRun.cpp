@@ -213,6 +213,22 @@ FleetRun::Radio FleetRun::newRecord(int number, bool ok, const QString &devicePa
     return radio;
 }
 
+QString FleetRun::partlyWrittenLine(const QString &reason) const
+{
+    if (!m_running || !m_write.isWriting())
+        return QString();
+    const Exchange::Report report = m_write.report();
+    Radio radio = newRecord(int(m_radios.size()) + 1, false, m_devicePath);
+    FleetLog::Entry &entry = radio.entry;
+    entry.model = report.model;
+    entry.band = report.band;
+    entry.administrator = m_workspace.administrator();
+    entry.backupPath = report.backupPath;
+    entry.result = QStringLiteral("partly written: ") +
+                   report.partlyWrittenText(ExchangeFailure::englishTexts(), reason);
+    return FleetLog::line(entry);
+}
+
 FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath, QString &information)
 {
     m_write.setOptions(m_options.write);

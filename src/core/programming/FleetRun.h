@@ -106,6 +106,11 @@ public:
     // After a LogError on a radio's line: that line (without its line end),
     // for the user to keep by hand; empty otherwise.
     QString unloggedLine() const { return m_unloggedLine; }
+    // The log line of the radio being written, were the program to end now,
+    // in the middle of its write: "partly written: " and which blocks the
+    // radio holds and which not, for the reason given, as the line of a
+    // radio that failed so would say. Empty while no radio is being written.
+    QString partlyWrittenLine(const QString &reason) const;
     const QList<MemoryMap::CellProblem> &problems() const { return m_problems; }
     SafeWrite &safeWrite() { return m_write; }
 
