@@ -200,13 +200,15 @@ int refuseCells(const QList<MemoryMap::CellProblem> &cells)
                 QStringLiteral("write refused, nothing was sent: %1").arg(problems.join("; ")));
 }
 
-void sayPartlyWrittenOnSecondInterrupt(const SafeWrite &write)
+void sayPartlyWrittenOnSecondInterrupt(
+    const SafeWrite &write, std::function<InterruptWatch::LastLine(const QString &reason)> logLine)
 {
-    const auto lastWords = [&write] {
-        const QString text = write.partlyWrittenText(
-            ExchangeFailure::englishTexts(), QStringLiteral("ended at once by a second interrupt"));
+    const auto lastWords = [&write, logLine = std::move(logLine)] {
+        const QString reason = QStringLiteral("ended at once by a second interrupt");
+        const QString text = write.partlyWrittenText(ExchangeFailure::englishTexts(), reason);
         InterruptWatch::setLastWords(QStringLiteral("\nktprog-cli: %1\n").arg(text).toUtf8(),
-                                     CliTool::PartlyWritten);
+                                     CliTool::PartlyWritten,
+                                     logLine ? logLine(reason) : InterruptWatch::LastLine());
     };
     QObject::connect(&write, &SafeWrite::writingStarted, lastWords);
     QObject::connect(&write, &SafeWrite::blockWritten, lastWords);

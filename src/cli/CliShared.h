@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "cli/InterruptWatch.h"
 #include "core/radio/Exchange.h"
 #include "core/radio/LinkTrace.h"
 #include "core/radio/MemoryMap.h"
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 class SafeWrite;
@@ -76,8 +78,12 @@ int refuseCells(const QList<MemoryMap::CellProblem> &cells);
 // While a write phase writes, a second Ctrl+C ends the tool at once: it
 // then says what the radio holds (partly written, which blocks, how to put
 // it right) and ends with its own exit code. Before the first record and
-// after the last, the second Ctrl+C ends the tool as usual.
-void sayPartlyWrittenOnSecondInterrupt(const SafeWrite &write);
+// after the last, the second Ctrl+C ends the tool as usual. With logLine,
+// the line it gives for the reason the tool ends is logged first (the
+// radio of a fleet run as partly written).
+void sayPartlyWrittenOnSecondInterrupt(
+    const SafeWrite &write,
+    std::function<InterruptWatch::LastLine(const QString &reason)> logLine = {});
 
 // What a radio is, as a result line names it: "PW-100 (400-470MHz)".
 QString radioText(const QString &model, const QString &band);

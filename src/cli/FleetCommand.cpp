@@ -2,6 +2,7 @@
 #include "cli/CliTool.h"
 #include "cli/Commands.h"
 #include "cli/InterruptWatch.h"
+#include "core/files/LineAppend.h"
 #include "core/programming/FleetRun.h"
 #include "core/radio/LinkTrace.h"
 #include "core/radio/SerialLink.h"
@@ -10,10 +11,58 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace
 {
 
 using namespace CliShared;
+
+// The log line of the radio being written, kept ready for a second Ctrl+C
+// that ends the tool at once: the signal handler appends it through a
+// descriptor opened here beforehand (once the run has made the log), or
+// prints it when it cannot. The descriptor stays open to the end of the
+// command, after the watch that could use it.
+class LogOnSecondInterrupt
+{
+public:
+    LogOnSecondInterrupt(const FleetRun &run, const QString &logName)
+        : m_run(run),
+          m_otherwise(QStringLiteral("\nktprog-cli: cannot write the log %1").arg(logName).toUtf8())
+    {
+    }
+    ~LogOnSecondInterrupt()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LogOnSecondInterrupt(const LogOnSecondInterrupt &) = delete;
+    LogOnSecondInterrupt &operator=(const LogOnSecondInterrupt &) = delete;
+
+    InterruptWatch::LastLine line(const QString &reason)
+    {
+        InterruptWatch::LastLine last;
+        last.line = m_run.partlyWrittenLine(reason).toUtf8();
+        if (last.line.isEmpty())
+            return last;
+        if (m_fd < 0) {
+            m_fd = LineAppend::open(m_run.options().logPath);
+            m_openError = m_fd < 0 ? errno : 0;
+        }
+        last.fd = m_fd;
+        last.openError = m_openError;
+        last.header = FleetLog::header();
+        last.otherwise = m_otherwise;
+        return last;
+    }
+
+private:
+    const FleetRun &m_run;
+    QByteArray m_otherwise;
+    int m_fd = -1;
+    int m_openError = 0;
+};
 
 // One configuration into many radios, one after another, each logged.
 int run(Workspace &workspace, const Invocation &inv)
@@ -42,9 +91,12 @@ int run(Workspace &workspace, const Invocation &inv)
     // Ctrl+C ends the run between two steps; a radio being written is taken
     // out of programming mode first.
     // A radio being written is written whole first; a second Ctrl+C then
-    // ends the tool at once and says what that radio holds.
+    // ends the tool at once, logs that radio as partly written and says
+    // what it holds.
+    LogOnSecondInterrupt lastLine(run, logName);
     const InterruptWatch interrupt([&run] { run.requestStop(); });
-    sayPartlyWrittenOnSecondInterrupt(run.safeWrite());
+    sayPartlyWrittenOnSecondInterrupt(
+        run.safeWrite(), [&lastLine](const QString &reason) { return lastLine.line(reason); });
     const bool check = inv.check;
     QObject::connect(&run, &FleetRun::stateChanged, [check](FleetRun::State state, int number) {
         if (state == FleetRun::State::Waiting)
@@ -80,9 +132,15 @@ int run(Workspace &workspace, const Invocation &inv)
     case FleetRun::Ending::PortError:
         return fail(CliTool::PortError,
                     QStringLiteral("cannot open %1: %2").arg(device, run.portErrorReason()));
-    case FleetRun::Ending::LogError:
-        return fail(CliTool::FileError,
-                    QStringLiteral("cannot write the log %1: %2").arg(logName, run.logError()));
+    case FleetRun::Ending::LogError: {
+        const int code =
+            fail(CliTool::FileError,
+                 QStringLiteral("cannot write the log %1: %2").arg(logName, run.logError()));
+        // The radio's line, for the user to keep.
+        if (!run.unloggedLine().isEmpty())
+            printLine(stderr, run.unloggedLine());
+        return code;
+    }
     case FleetRun::Ending::Done:
     case FleetRun::Ending::Stopped:
         break;

@@ -1,9 +1,12 @@
 #include "cli/InterruptWatch.h"
 
+#include "core/files/LineAppend.h"
+
 #include <QSocketNotifier>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,9 +24,41 @@ volatile std::sig_atomic_t g_signalled = 0;
 struct LastWords {
     QByteArray text;
     int exitCode = 0;
+    InterruptWatch::LastLine line;
 };
 LastWords g_lastWords[2];
 volatile std::sig_atomic_t g_lastWordsSlot = -1; // -1: none
+
+void say(const char *bytes, size_t size)
+{
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, bytes, size);
+}
+
+void say(const QByteArray &text)
+{
+    say(text.constData(), size_t(text.size()));
+}
+
+// Appends the last line to its log; when it cannot be, says why and prints
+// the line instead.
+void logLastLine(const InterruptWatch::LastLine &last)
+{
+    if (last.line.isEmpty())
+        return;
+    const int error = last.fd >= 0 ? LineAppend::append(last.fd, last.line.constData(),
+                                                        size_t(last.line.size()), last.header)
+                                   : last.openError;
+    if (error == 0)
+        return;
+    say(last.otherwise);
+    if (const char *reason = LineAppend::reasonInHandler(error)) {
+        say(": ", 2);
+        say(reason, std::strlen(reason));
+    }
+    say("\n", 1);
+    say(last.line);
+    say("\n", 1);
+}
 
 // Only async-signal-safe calls here: the first signal is noted for the
 // event loop; the second ends the program, with the last words if any.
@@ -38,8 +73,8 @@ void onSignal(int signal)
     const int slot = g_lastWordsSlot;
     if (slot >= 0) {
         const LastWords &words = g_lastWords[slot];
-        [[maybe_unused]] const ssize_t written =
-            ::write(STDERR_FILENO, words.text.constData(), size_t(words.text.size()));
+        logLastLine(words.line);
+        say(words.text);
         ::_exit(words.exitCode);
     }
     std::signal(signal, SIG_DFL);
@@ -87,14 +122,14 @@ InterruptWatch::~InterruptWatch()
     g_lastWordsSlot = -1;
 }
 
-void InterruptWatch::setLastWords(const QByteArray &text, int exitCode)
+void InterruptWatch::setLastWords(const QByteArray &text, int exitCode, const LastLine &line)
 {
     if (text.isEmpty()) {
         g_lastWordsSlot = -1;
         return;
     }
     const int slot = g_lastWordsSlot == 0 ? 1 : 0;
-    g_lastWords[slot] = {text, exitCode};
+    g_lastWords[slot] = {text, exitCode, line};
     g_lastWordsSlot = slot;
 }
 
@@ -107,6 +142,6 @@ InterruptWatch::InterruptWatch(std::function<void()> onInterrupt, QObject *paren
 
 InterruptWatch::~InterruptWatch() = default;
 
-void InterruptWatch::setLastWords(const QByteArray &, int) {}
+void InterruptWatch::setLastWords(const QByteArray &, int, const LastLine &) {}
 
 #endif

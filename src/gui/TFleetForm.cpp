@@ -184,6 +184,9 @@ void TFleetForm::finished(FleetRun::Ending ending)
     case FleetRun::Ending::LogError:
         detail = texts.fleetLogText.arg(QDir::toNativeSeparators(m_logPath)) +
                  QStringLiteral(": ") + m_run->logError();
+        // The line the log could not take, for the user to keep.
+        if (!m_run->unloggedLine().isEmpty())
+            detail += QStringLiteral("\n\n") + m_run->unloggedLine();
         break;
     }
     if (!detail.isEmpty()) {

@@ -1,15 +1,18 @@
 #include "core/radio/LinkPort.h"
+#include "core/radio/SerialLink.h"
 #include "core/workspace/Workspace.h"
 #include "gui/Program.h"
 #include "gui/TFleetForm.h"
 #include "gui/TMainForm.h"
 #include "sim/VirtualRadio.h"
+#include "support/LogFaults.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,18 +25,27 @@ using namespace TestSupport;
 namespace
 {
 
-// The program with port 1 on a row of virtual radios on a simulated line,
-// in English, and channel 1 on 438.5 MHz to write into each radio.
-struct Station {
+// A row of radios on a simulated line, and a folder of the test's own for
+// the user's data (the backups, the log).
+struct Row {
     QTemporaryDir dir;
     VirtualRadio radio;
-    std::unique_ptr<Program> program;
 
-    explicit Station(int radios)
+    explicit Row(int radios)
     {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         radio.startSimulated();
         radio.setRowOfRadios(radios, 800, 2500);
+    }
+};
+
+// The program with port 1 on such a row, in English, and channel 1 on
+// 438.5 MHz to write into each radio.
+struct Station : Row {
+    std::unique_ptr<Program> program;
+
+    explicit Station(int radios) : Row(radios)
+    {
         writeFile(dir.filePath(QStringLiteral("userini.ini")), "[User]\nname=Ann\n");
         writeFile(dir.filePath(QStringLiteral("sysini.ini")),
                   "[open]\ncom=1\nM_type=0\nlang=2\n[list]\nlistnow=0\nlistcount=1\n"
@@ -215,6 +227,56 @@ private Q_SLOTS:
         QVERIFY2(items.at(1).contains(texts.fleetFailedText.arg(QString()).trimmed()),
                  qPrintable(items.at(1)));
         QVERIFY2(items.at(2).contains(texts.fleetVerifiedText), qPrintable(items.at(2)));
+    }
+
+    // A log that cannot take a radio's line ends the loop after that radio;
+    // the warning names the log, the system's reason and the line that was
+    // not logged, for the user to keep.
+    void logThatCannotTakeALineShowsIt()
+    {
+        Row row(3);
+        VirtualRadio &radio = row.radio;
+        Workspace ws;
+        ws.bands().add(QStringLiteral("400-470MHz"));
+        ws.bands().setCurrentIndex(0);
+        ws.channels().labelRows();
+        ws.channels().setCurrentCell(1, 1);
+        ws.channels().setCell(1, 1, QStringLiteral("438.5"));
+        ws.channels().sendallcell();
+        ws.setPortDevices({radio.devicePath()});
+        TFleetForm dialog(ws);
+        dialog.link().setPort(radio.linkPort());
+        LogFault disk(LogFault::DiskFull, row.dir.path());
+        dialog.setLogPath(disk.log());
+        QObject::connect(&dialog.run(), &FleetRun::radioDone, &dialog,
+                         [&](const FleetRun::Radio &done) {
+                             if (done.number == 1)
+                                 disk.apply();
+                         });
+        // The dialog is modal itself; the next modal window is the warning.
+        dialog.show();
+        QTimer::singleShot(0, &dialog, &TFleetForm::start);
+        QString detail;
+        onNextModal(
+            [&](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    detail = box->detailedText();
+                modal->close();
+            },
+            120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!detail.isEmpty(), 120000);
+        disk.lift();
+
+        QVERIFY(!dialog.isRunning());
+        const QList<FleetRun::Radio> &radios = dialog.run().radios();
+        QCOMPARE(radios.size(), 2);
+        QCOMPARE(dialog.findChild<QListWidget *>(QStringLiteral("RadioList"))->count(), 2);
+        const QString line = dialog.run().unloggedLine();
+        QCOMPARE(line, FleetLog::line(radios.at(1).entry));
+        QVERIFY2(detail.startsWith(ws.texts().fleetLogText.arg(disk.log()) +
+                                   QStringLiteral(": No space left on device\n\n") + line),
+                 qPrintable(detail));
+        dialog.close();
     }
 };
 

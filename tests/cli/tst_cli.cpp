@@ -13,6 +13,7 @@
 #include "sim/VirtualRadio.h"
 #include "support/CellTokens.h"
 #include "support/HoldingProcess.h"
+#include "support/LogFaults.h"
 #include "support/Pty.h"
 #include "support/RadioFaults.h"
 #include "support/TestSupport.h"
@@ -148,6 +149,8 @@ private Q_SLOTS:
     void identify();
     void traceOfEveryExchange();
     void fleetWritesARowOfRadios();
+    void fleetKeepsEveryRadiosLine_data();
+    void fleetKeepsEveryRadiosLine();
     void voxSensitivityZeroRoundTrips();
     void asciiDigitsInEveryLocale_data();
     void asciiDigitsInEveryLocale();
@@ -181,8 +184,10 @@ private:
     // step of the exchange, say).
     Run cli(QStringList arguments, int terminateAfterMs = 0,
             const std::function<void(QProcess &)> &during = {});
-    // A channel file made by the program's own writer.
+    // A channel file made by the program's own writer: row 1 given, or all
+    // 16 channels in use.
     QString makeFile(const QString &name, const QStringList &row1);
+    QString makeFileOfAllChannels(const QString &name);
     bool startRadio(const RadioImage &image = RadioImage::sample());
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -242,15 +247,30 @@ Run TestCli::cli(QStringList arguments, int terminateAfterMs,
     return run;
 }
 
-QString TestCli::makeFile(const QString &name, const QStringList &row1)
+namespace
+{
+
+QString saveFile(const QString &path, const std::function<void(Workspace &)> &fill)
 {
     Workspace ws;
     ws.bands().add("400-470MHz");
     ws.bands().setCurrentIndex(0);
     ws.channels().labelRows();
-    fillChannel(ws, row1);
-    ChannelFile::save(ws, path(name));
-    return path(name);
+    fill(ws);
+    ChannelFile::save(ws, path);
+    return path;
+}
+
+} // namespace
+
+QString TestCli::makeFile(const QString &name, const QStringList &row1)
+{
+    return saveFile(path(name), [&row1](Workspace &ws) { fillChannel(ws, row1); });
+}
+
+QString TestCli::makeFileOfAllChannels(const QString &name)
+{
+    return saveFile(path(name), fillAllChannels);
 }
 
 // A read saves what the radio holds; show prints it back in the table.
@@ -811,6 +831,91 @@ void TestCli::fleetWritesARowOfRadios()
     // The run ended with radio 2 done, still on the cable.
     QCOMPARE(m_radio->rowImages().size(), 1);
     QCOMPARE(m_radio->rowRadio(), 2);
+}
+
+// Every radio of a fleet run has its line. A log that cannot take a
+// radio's line (the disk full) ends the run before the next radio, with the
+// reason and the line on stderr. A second Ctrl+C while a radio's records go
+// out logs that radio as partly written, in the words the tool's last line
+// gives, before the tool ends; with the disk full, the line goes to stderr.
+void TestCli::fleetKeepsEveryRadiosLine_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("disk full after radio 1") << "full" << 4;
+    QTest::newRow("second Ctrl+C while writing") << "stop twice" << 6;
+    QTest::newRow("second Ctrl+C, disk full") << "stop twice, full" << 6;
+}
+
+void TestCli::fleetKeepsEveryRadiosLine()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    QVERIFY(startRadio());
+    const bool stops = fault.startsWith("stop");
+    LogFault disk(LogFault::DiskFull, m_dir->path());
+    // With stops, channels enough for two while the records go out.
+    const QString file = stops ? makeFileOfAllChannels("all.q42") : makeFile("fleet.q42", kChannel);
+    if (!stops)
+        m_radio->setRowOfRadios(2, 800, 2500);
+    const std::function<void(QProcess &)> during = [&](QProcess &process) {
+        // With stops, the disk is full from the first handshake on: after
+        // the tool made the log, before the radio's write began.
+        connect(m_radio.get(), &VirtualRadio::commandReceived, &process,
+                [&](const QByteArray &frame) {
+                    if (fault == "stop twice, full" && m_radio->commands().size() == 1)
+                        disk.apply();
+                    if (stops && (RadioFaults::isWriteOf(frame, RadioImage::channelAddress(3)) ||
+                                  RadioFaults::isWriteOf(frame, RadioImage::channelAddress(5))))
+                        process.terminate();
+                });
+        connect(m_radio.get(), &VirtualRadio::radioArrived, &process, [&](int number) {
+            if (fault == "full" && number == 2)
+                disk.apply();
+        });
+    };
+
+    const Run run = cli({"fleet", file, "--port", m_radio->devicePath(), "--count", "2",
+                         "--no-backup", "--fast", "--log", disk.log()},
+                        0, during);
+    disk.lift();
+
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList logged =
+        QString::fromUtf8(TestSupport::readFile(disk.file())).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(logged.value(0), "time,port,model,band,result,administrator,backup");
+    QString line; // the radio's, wherever it went
+    const QString why =
+        "ktprog-cli: cannot write the log " + disk.log() + ": No space left on device";
+    const qsizetype at = run.errLines.indexOf(why);
+    if (fault.endsWith("full")) {
+        QVERIFY2(at > 0, qPrintable(run.errLines.join('\n')));
+        line = run.errLines.value(at + 1);
+        QCOMPARE(logged.size(), fault == "full" ? 2 : 1);
+    } else {
+        QCOMPARE(at, -1);
+        line = logged.value(1);
+        QCOMPARE(logged.size(), 2);
+    }
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d," +
+                                QRegularExpression::escape(m_radio->devicePath()) +
+                                ",PW-100,400-470MHz,")
+                 .match(line)
+                 .hasMatch(),
+             qPrintable(line));
+    if (fault == "full") {
+        // Radio 2 is reported, then the log's fault ends the run.
+        QCOMPARE(run.errLines.value(at - 1), "radio 2 (PW-100) verified; unplug it");
+        QCOMPARE(at + 2, run.errLines.size());
+        QVERIFY2(logged.at(1).contains(",verified,TESTER,"), qPrintable(logged.at(1)));
+        QVERIFY2(line.endsWith(",verified,TESTER,"), qPrintable(line));
+        return;
+    }
+    // The blocks the radio holds, as the tool's last words name them.
+    const QString last = run.errLines.last();
+    QVERIFY2(last.startsWith("ktprog-cli: the radio is partly written ("), qPrintable(last));
+    QVERIFY2(line.endsWith(",\"partly written: " + last.mid(12) + "\",TESTER,"),
+             qPrintable(line + '\n' + last));
 }
 
 // A radio whose VOX sensitivity byte is 00 (no selection) is read, saved,

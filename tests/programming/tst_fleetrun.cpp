@@ -3,6 +3,7 @@
 #include "core/radio/SerialLink.h"
 #include "core/workspace/Workspace.h"
 #include "sim/VirtualRadio.h"
+#include "support/LogFaults.h"
 #include "support/RadioFaults.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cstring>
 
 using Ending = FleetRun::Ending;
 
@@ -61,6 +64,14 @@ struct Rig {
 
     Ending go() { return run.run(radio.devicePath()); }
 
+    void setLog(const QString &path)
+    {
+        log = path;
+        FleetRun::Options changed = run.options();
+        changed.logPath = path;
+        run.setOptions(changed);
+    }
+
     QStringList logLines() const
     {
         return QString::fromUtf8(TestSupport::readFile(log))
@@ -91,6 +102,29 @@ QStringList csvFields(const QString &line)
 QByteArray channel1(const RadioImage &image)
 {
     return image.block(quint16(MemoryMap::channelAddress(1)));
+}
+
+// The log entry of radio n of a row.
+FleetLog::Entry entryOf(int n)
+{
+    FleetLog::Entry entry;
+    entry.time = QDateTime(QDate(2026, 12, 1), QTime(9, n, 0));
+    entry.port = QStringLiteral("COM1");
+    entry.model = QStringLiteral("PW-100");
+    entry.band = QStringLiteral("400-470MHz");
+    entry.result = QStringLiteral("verified");
+    entry.administrator = QStringLiteral("ABC");
+    return entry;
+}
+
+QByteArray lineBytes(const FleetLog::Entry &entry)
+{
+    return FleetLog::line(entry).toUtf8() + "\r\n";
+}
+
+QString reasonOf(const LogFault &fault)
+{
+    return QString::fromLocal8Bit(std::strerror(fault.error()));
 }
 
 } // namespace
@@ -317,6 +351,157 @@ private Q_SLOTS:
         QVERIFY(after.startsWith(before));
         QCOMPARE(rig.logLines().size(), 3);
         QVERIFY(rig.logLines().at(2).contains(QStringLiteral(",PW-100,400-470MHz,verified,ABC,")));
+    }
+
+    // Whatever the log ends with, a line appended starts on a line of its
+    // own: a new or empty log gets the header first, and a last line that
+    // lacks its line end (left by an older version or another tool) gets
+    // one, so no two lines are ever glued.
+    void appendedLineStartsOnALineOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("lead"); // what goes before the first new line
+        const QByteArray header = FleetLog::header();
+        const QByteArray line = FleetLog::line(entryOf(0)).toUtf8();
+        QTest::newRow("no file") << false << QByteArray() << header + "\r\n";
+        QTest::newRow("empty file") << true << QByteArray() << header + "\r\n";
+        QTest::newRow("whole lines") << true << header + "\r\n" + line + "\r\n" << QByteArray();
+        QTest::newRow("last line without its line end")
+            << true << header + "\r\n" + line << QByteArray("\r\n");
+        QTest::newRow("header without its line end") << true << header << QByteArray("\r\n");
+        QTest::newRow("lines ended by LF alone") << true << header + "\n" + line + "\n"
+                                                 << QByteArray();
+    }
+    void appendedLineStartsOnALineOfItsOwn()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, lead);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fleet-log.csv"));
+        if (exists)
+            QVERIFY(TestSupport::writeFile(path, before));
+        FleetLog log(path);
+        QVERIFY(log.check());
+        QVERIFY(log.append(entryOf(1)));
+        QVERIFY(log.append(entryOf(2)));
+        QCOMPARE(TestSupport::readFile(path),
+                 before + lead + lineBytes(entryOf(1)) + lineBytes(entryOf(2)));
+    }
+
+    // A line the log cannot take leaves nothing of itself: the file is cut
+    // back to the whole lines it had, and the system's reason is given.
+    // Once the fault is gone, the next line follows the last whole one.
+    void lineIsLoggedWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("disk full") << int(LogFault::DiskFull);
+        QTest::newRow("file size limit reached within the line") << int(LogFault::SizeLimit);
+        QTest::newRow("read-only folder, log moved away") << int(LogFault::ReadOnlyFolder);
+    }
+    void lineIsLoggedWholeOrNotAtAll()
+    {
+        QFETCH(int, fault);
+        QTemporaryDir dir;
+        LogFault disk(LogFault::Kind(fault), dir.path());
+        FleetLog log(disk.log());
+        QVERIFY(log.check());
+        QVERIFY(log.append(entryOf(1)));
+        const QByteArray before = TestSupport::readFile(disk.file());
+
+        if (!disk.apply())
+            QSKIP("a privileged user writes into a read-only folder");
+        const bool appended = log.append(entryOf(2));
+        disk.lift();
+
+        QVERIFY(!appended);
+        QCOMPARE(log.errorString(), reasonOf(disk));
+        QCOMPARE(TestSupport::readFile(disk.file()), before);
+        QVERIFY(log.append(entryOf(3)));
+        QCOMPARE(TestSupport::readFile(disk.file()), before + lineBytes(entryOf(3)));
+    }
+
+    // A radio's line the log cannot take ends the run before the next radio
+    // is waited for: the radio is still reported, and its line is kept for
+    // the user with the system's reason; the log keeps its whole lines.
+    void runEndsAtALineTheLogCannotTake_data() { lineIsLoggedWholeOrNotAtAll_data(); }
+    void runEndsAtALineTheLogCannotTake()
+    {
+        QFETCH(int, fault);
+        Rig rig(3, 0);
+        LogFault disk(LogFault::Kind(fault), rig.dir.path());
+        rig.setLog(disk.log());
+        bool applied = false;
+        QList<FleetRun::Radio> done;
+        QStringList states;
+        QObject::connect(&rig.run, &FleetRun::radioDone, &rig.run,
+                         [&](const FleetRun::Radio &radio) {
+                             done << radio;
+                             if (radio.number == 1 && !(applied = disk.apply()))
+                                 rig.run.requestStop();
+                         });
+        QObject::connect(&rig.run, &FleetRun::stateChanged, &rig.run,
+                         [&](FleetRun::State state, int number) {
+                             states << QStringLiteral("%1:%2").arg(int(state)).arg(number);
+                         });
+
+        const Ending ending = rig.go();
+        disk.lift();
+
+        if (!applied)
+            QSKIP("a privileged user writes into a read-only folder");
+        QCOMPARE(ending, Ending::LogError);
+        QCOMPARE(rig.run.logError(), reasonOf(disk));
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(rig.run.radios().size(), 2);
+        QCOMPARE(done.at(1).entry.result, QStringLiteral("verified"));
+        // Radio 2 is not waited out, nor radio 3 waited for.
+        QCOMPARE(states, QStringList({"0:1", "1:1", "2:1", "1:2"}));
+        QCOMPARE(rig.radio.rowImages().size(), 1);
+        QCOMPARE(rig.run.unloggedLine(), FleetLog::line(done.at(1).entry));
+        QCOMPARE(rig.logLines(), QStringList({QString::fromLatin1(FleetLog::header()),
+                                              FleetLog::line(done.at(0).entry)}));
+    }
+
+    // While a radio's records go out, the run can give the line that radio
+    // would have in the log were the program to end there: its port, model
+    // and band, and which blocks it holds; before and after, none.
+    void partlyWrittenLineWhileTheRecordsGoOut()
+    {
+        Rig rig(1, 1);
+        QStringList lines;
+        const QString reason = QStringLiteral("ended by the test");
+        QObject::connect(&rig.run, &FleetRun::stateChanged, &rig.run,
+                         [&](FleetRun::State) { lines << rig.run.partlyWrittenLine(reason); });
+        QObject::connect(&rig.radio, &VirtualRadio::commandReceived, &rig.run,
+                         [&](const QByteArray &frame) {
+                             if (RadioFaults::isWriteOf(frame, MemoryMap::channelAddress(1)) ||
+                                 RadioFaults::isWriteOf(frame, MemoryMap::FunctionBlock1Address))
+                                 lines << rig.run.partlyWrittenLine(reason);
+                         });
+
+        QCOMPARE(rig.go(), Ending::Done);
+
+        // Waiting, writing (before the backup or the write), two records.
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.mid(0, 2), QStringList({QString(), QString()}));
+        QCOMPARE(rig.run.partlyWrittenLine(reason), QString());
+        const QString written[] = {QStringLiteral("none"), QStringLiteral("channels 1–16")};
+        for (int i = 0; i < 2; ++i) {
+            const QStringList fields = csvFields(lines.at(2 + i));
+            QCOMPARE(fields.size(), 7);
+            QCOMPARE(fields.mid(1, 3), QStringList({"COM1", "PW-100", "400-470MHz"}));
+            QCOMPARE(fields.at(5), QStringLiteral("ABC"));
+            QVERIFY2(fields.at(4).startsWith(
+                         QStringLiteral("partly written: the radio is partly written (written: ") +
+                         written[i] + QStringLiteral("; not written: ")),
+                     qPrintable(fields.at(4)));
+            QVERIFY2(
+                fields.at(4).endsWith(QStringLiteral("): ended by the test. Write again to put "
+                                                     "it right")),
+                qPrintable(fields.at(4)));
+        }
     }
 
     // A configuration the radio cannot take, or a log that cannot be

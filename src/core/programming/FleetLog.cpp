@@ -1,12 +1,13 @@
 #include "core/programming/FleetLog.h"
 
 #include "core/files/CsvText.h"
+#include "core/files/LineAppend.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
 #include <unistd.h>
 
 using CsvText::field;
@@ -51,31 +52,21 @@ bool FleetLog::check()
 
 bool FleetLog::append(const Entry &entry)
 {
-    return write(line(entry, m_kind).toUtf8() + "\r\n");
+    return write(line(entry, m_kind).toUtf8());
 }
 
-bool FleetLog::write(const QByteArray &bytes)
+bool FleetLog::write(const QByteArray &line)
 {
     m_errorString.clear();
-    const QFileInfo info(m_path);
-    if (!info.absoluteDir().exists())
-        QDir().mkpath(info.absolutePath());
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        m_errorString = file.errorString();
+    const int fd = LineAppend::open(m_path);
+    if (fd < 0) {
+        m_errorString = qt_error_string(errno);
         return false;
     }
-    QByteArray out;
-    if (file.size() == 0)
-        out = QByteArray(header(m_kind)) + "\r\n";
-    out += bytes;
-    if (!out.isEmpty() && (file.write(out) != out.size() || !file.flush())) {
-        m_errorString = file.errorString();
-        return false;
-    }
-    // On the disk before the next radio, even if the machine goes down.
-    if (!out.isEmpty())
-        ::fsync(file.handle());
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    const int error = LineAppend::append(fd, line.isNull() ? nullptr : line.constData(),
+                                         size_t(line.size()), header(m_kind));
+    ::close(fd);
+    if (error != 0)
+        m_errorString = qt_error_string(error);
+    return error == 0;
 }

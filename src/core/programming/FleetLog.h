@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-// The record of a fleet run: one CSV line per radio, appended and flushed
-// as soon as the radio is done, so that a crash never loses the lines
-// before it. A new (or empty) file gets the header line first. A run that
-// checks radios keeps a log of its own kind: its last column holds the
-// differences found instead of the backup, so the two kinds never share a
-// file.
+// The record of a fleet run: one CSV line per radio, appended and synced to
+// the disk as soon as the radio is done, so that a crash never loses the
+// lines before it. A line is written whole or not at all (a full disk cuts
+// the file back), and never glued to a last line without its line end, so
+// the file always ends with a whole line. A new (or empty) file gets the
+// header line first. A run that checks radios keeps a log of its own kind:
+// its last column holds the differences found instead of the backup, so
+// the two kinds never share a file.
 class FleetLog
 {
 public:
@@ -37,7 +39,8 @@ public:
     // missing); false with errorString() when not, also when it is a log
     // of the other kind.
     bool check();
-    // Appends the entry's line; false with errorString() when it cannot.
+    // Appends the entry's line; false with errorString() (the system's
+    // reason) when it cannot, and then nothing of it is in the file.
     bool append(const Entry &entry);
     QString errorString() const { return m_errorString; }
 
@@ -46,7 +49,8 @@ public:
     static QString line(const Entry &entry, Kind kind = Kind::Write);
 
 private:
-    bool write(const QByteArray &bytes);
+    // Appends the line (null: only the header of an empty file).
+    bool write(const QByteArray &line);
 
     QString m_path;
     Kind m_kind = Kind::Write;

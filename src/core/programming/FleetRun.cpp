@@ -63,6 +63,7 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
     m_radios.clear();
     m_portErrorReason.clear();
     m_logError.clear();
+    m_unloggedLine.clear();
     const auto finish = [this](Ending ending) {
         m_running = false;
         return ending;
@@ -73,8 +74,8 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
         m_options.check ? QList<MemoryMap::CellProblem>() : MemoryMap::validate(m_workspace);
     if (!m_problems.isEmpty())
         return finish(Ending::Refused);
-    FleetLog log(m_options.logPath,
-                 m_options.check ? FleetLog::Kind::Check : FleetLog::Kind::Write);
+    const FleetLog::Kind kind = m_options.check ? FleetLog::Kind::Check : FleetLog::Kind::Write;
+    FleetLog log(m_options.logPath, kind);
     if (!log.check()) {
         m_logError = log.errorString();
         return finish(Ending::LogError);
@@ -98,7 +99,9 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
                                             : writeOne(number, devicePath, information);
         m_radios.append(radio);
         if (!log.append(radio.entry)) {
+            // The radio's line is kept for the user; no radio goes unlogged.
             m_logError = log.errorString();
+            m_unloggedLine = FleetLog::line(radio.entry, kind);
             Q_EMIT radioDone(radio);
             return finish(Ending::LogError);
         }
@@ -209,6 +212,22 @@ FleetRun::Radio FleetRun::newRecord(int number, bool ok, const QString &devicePa
     radio.entry.time = m_clock ? m_clock() : QDateTime::currentDateTime();
     radio.entry.port = m_options.portName.isEmpty() ? devicePath : m_options.portName;
     return radio;
+}
+
+QString FleetRun::partlyWrittenLine(const QString &reason) const
+{
+    if (!m_running || !m_write.isWriting())
+        return QString();
+    const Exchange::Report report = m_write.report();
+    Radio radio = newRecord(int(m_radios.size()) + 1, false, m_devicePath);
+    FleetLog::Entry &entry = radio.entry;
+    entry.model = report.model;
+    entry.band = report.band;
+    entry.administrator = m_workspace.administrator();
+    entry.backupPath = report.backupPath;
+    entry.result = QStringLiteral("partly written: ") +
+                   report.partlyWrittenText(ExchangeFailure::englishTexts(), reason);
+    return FleetLog::line(entry);
 }
 
 FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath, QString &information)

@@ -46,7 +46,9 @@ public:
         Stopped,   // on request
         Refused,   // the configuration cannot be written (problems()); no radio touched
         PortError, // the port could not be opened at the start (portErrorReason())
-        LogError,  // the log cannot be written (logError())
+        // The log cannot be written (logError()): at the start, or a radio's
+        // line (unloggedLine()); the run ends before the next radio.
+        LogError,
     };
 
     struct Options {
@@ -101,6 +103,14 @@ public:
     int differingCount() const { return writtenCount() - sameCount(); }
     QString portErrorReason() const { return m_portErrorReason; }
     QString logError() const { return m_logError; }
+    // After a LogError on a radio's line: that line (without its line end),
+    // for the user to keep by hand; empty otherwise.
+    QString unloggedLine() const { return m_unloggedLine; }
+    // The log line of the radio being written, were the program to end now,
+    // in the middle of its write: "partly written: " and which blocks the
+    // radio holds and which not, for the reason given, as the line of a
+    // radio that failed so would say. Empty while no radio is being written.
+    QString partlyWrittenLine(const QString &reason) const;
     const QList<MemoryMap::CellProblem> &problems() const { return m_problems; }
     SafeWrite &safeWrite() { return m_write; }
 
@@ -147,5 +157,6 @@ private:
     QList<Radio> m_radios;
     QString m_portErrorReason;
     QString m_logError;
+    QString m_unloggedLine;
     QList<MemoryMap::CellProblem> m_problems;
 };

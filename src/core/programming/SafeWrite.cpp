@@ -42,6 +42,11 @@ Exchange::Report SafeWrite::report() const
     report.portErrorReason = m_portErrorReason;
     report.model = m_radioModel;
     report.band = m_radioBand;
+    // While the write phase runs, the radio as it has read it.
+    if (m_writer && !m_writer->identifiedModel().isEmpty())
+        report.model = m_writer->identifiedModel();
+    if (m_writer && !m_writer->bandText().isEmpty())
+        report.band = m_writer->bandText();
     report.mismatches = m_mismatches;
     report.problems = m_problems;
     report.bandProblems = m_bandProblems;

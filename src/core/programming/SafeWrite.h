@@ -62,6 +62,8 @@ public:
     void requestStop();
     // Whether a stop waits for the write phase to end.
     bool isFinishing() const;
+    // Whether the write phase is under way.
+    bool isWriting() const { return m_running && m_writer; }
 
     // The phase under way, or the one the last run ended in.
     Phase phase() const { return m_phase; }
@@ -90,7 +92,8 @@ public:
     bool isNotVerified() const { return m_notVerified; }
 
     // The last run as one value (its result, failure, what it left in the
-    // radio, the backup).
+    // radio, the backup); while the write phase runs, the radio as that
+    // phase has read it and the blocks written so far.
     Exchange::Report report() const;
     // Why the last run failed, in the language of the texts given, worded by
     // what the radio holds: nothing written, partly written (which blocks,
