@@ -1,3 +1,4 @@
+#include "core/files/CsvText.h"
 #include "core/programming/FleetRun.h"
 #include "core/radio/MemoryMap.h"
 #include "core/radio/SerialLink.h"
@@ -79,24 +80,11 @@ struct Rig {
     }
 };
 
-// The fields of one CSV line: quoted fields may hold commas and "" quotes.
+// The fields of one CSV line of the log, read as any list is read.
 QStringList csvFields(const QString &line)
 {
-    QStringList fields{QString()};
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted && c == QLatin1Char('"') && i + 1 < line.size() &&
-            line.at(i + 1) == QLatin1Char('"'))
-            fields.last() += line.at(++i);
-        else if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (c == QLatin1Char(',') && !quoted)
-            fields << QString();
-        else
-            fields.last() += c;
-    }
-    return fields;
+    const QList<CsvText::Record> records = CsvText::records(line);
+    return records.isEmpty() ? QStringList{QString()} : records.first().fields;
 }
 
 QByteArray channel1(const RadioImage &image)

@@ -55,9 +55,8 @@ Exchange::Report SafeWrite::report() const
     report.written = m_written;
     // While the write phase runs, the blocks it has written so far.
     report.acknowledged = m_writer ? m_writer->acknowledgedBlocks() : m_acknowledged;
-    report.unwritten = Exchange::writeOrder(m_workspace.channels().channelCount());
-    report.unwritten.removeIf(
-        [&report](int address) { return report.acknowledged.contains(address); });
+    report.unwritten =
+        Exchange::unwrittenBlocks(report.acknowledged, m_workspace.channels().channelCount());
     report.backupPath = m_backupPath;
     report.backupFailed = m_backupFailed;
     report.notVerified = m_notVerified;

@@ -80,9 +80,15 @@ Exchange::Report Exchange::report() const
     report.writing = m_direction == Direction::Write;
     report.written = written();
     report.acknowledged = m_acknowledged;
-    report.unwritten = writeOrder(m_workspace.channels().channelCount());
-    report.unwritten.removeIf([this](int address) { return m_acknowledged.contains(address); });
+    report.unwritten = unwrittenBlocks(m_acknowledged, m_workspace.channels().channelCount());
     return report;
+}
+
+QList<int> Exchange::unwrittenBlocks(const QList<int> &acknowledged, int channelCount)
+{
+    QList<int> blocks = writeOrder(channelCount);
+    blocks.removeIf([&acknowledged](int address) { return acknowledged.contains(address); });
+    return blocks;
 }
 
 Exchange::Result Exchange::runExchange(Direction direction, const QString &devicePath)

@@ -149,6 +149,9 @@ public:
     // Every block a write sends, in its order: the channels, the two
     // function blocks, the information block.
     static QList<int> writeOrder(int channelCount);
+    // The blocks of a write of that many channels not among those given, in
+    // the order a write sends them.
+    static QList<int> unwrittenBlocks(const QList<int> &acknowledged, int channelCount);
     // The blocks of the last run by address, as 32 upper-case hex digits:
     // those read (identification included), and those a write sent (the
     // data only; function block 2 its 10 hex digits, the information block
