@@ -99,10 +99,11 @@ bool VirtualRadio::start()
     return true;
 }
 
-void VirtualRadio::startSimulated()
+void VirtualRadio::startSimulated(const QString &device)
 {
     vanish();
     m_sim = std::make_unique<SimClock>();
+    m_simDevice = device;
     m_errorString.clear();
     m_simOnLine = true;
     m_paced = true;
@@ -119,7 +120,7 @@ std::unique_ptr<LinkPort> VirtualRadio::linkPort()
 
 QString VirtualRadio::devicePath() const
 {
-    return m_sim ? QStringLiteral("/dev/simulated-radio") : m_pty.slavePath();
+    return m_sim ? m_simDevice : m_pty.slavePath();
 }
 
 void VirtualRadio::after(int ms, std::function<void()> action)

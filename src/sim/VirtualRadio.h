@@ -75,8 +75,9 @@ public:
     bool start();
     // Starts serving a simulated line instead: no device; the link opens it
     // through linkPort() by devicePath(). Bytes travel at the pace of a
-    // 9600 bit/s line on the simulated clock.
-    void startSimulated();
+    // 9600 bit/s line on the simulated clock. Radios on lines of their own
+    // (one per port of a station) are told apart by the device given.
+    void startSimulated(const QString &device = QStringLiteral("/dev/simulated-radio"));
     bool isSimulated() const { return m_sim != nullptr; }
     // A port for a serial link, wired to this radio's simulated line.
     std::unique_ptr<LinkPort> linkPort();
@@ -267,6 +268,7 @@ private:
     void stopRowLeave() { ++m_rowLeaveToken; }
     // The simulated line: its clock, whether the radio is on it, the port.
     std::unique_ptr<SimClock> m_sim;
+    QString m_simDevice;
     bool m_simOnLine = false;
     SimulatedPort *m_simPort = nullptr;
 };

@@ -5,6 +5,9 @@
 #include "core/workspace/ConfigurationDiff.h"
 #include "core/workspace/Workspace.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
 #include <optional>
 
@@ -22,7 +25,7 @@ FleetRun::FleetRun(SerialLink &link, Workspace &workspace, QObject *parent)
 {
     connect(&m_write, &SafeWrite::progressChanged, this, &FleetRun::progressChanged);
     connect(&m_write, &SafeWrite::stopDeferred, this,
-            [this] { Q_EMIT stateChanged(State::Finishing, m_radios.size() + 1); });
+            [this] { Q_EMIT stateChanged(State::Finishing, m_number); });
 }
 
 int FleetRun::writtenCount() const
@@ -53,6 +56,16 @@ void FleetRun::requestStop()
         m_reader->requestStop();
 }
 
+int RadioNumbers::take()
+{
+    int taken = m_taken.load();
+    do {
+        if (m_count > 0 && taken >= m_count)
+            return 0;
+    } while (!m_taken.compare_exchange_weak(taken, taken + 1));
+    return taken + 1;
+}
+
 FleetRun::Ending FleetRun::run(const QString &devicePath)
 {
     if (m_running)
@@ -64,10 +77,19 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
     m_portErrorReason.clear();
     m_logError.clear();
     m_unloggedLine.clear();
-    const auto finish = [this](Ending ending) {
+    m_sharedNumbers = m_numbers != nullptr;
+    const std::shared_ptr<RadioNumbers> own =
+        m_sharedNumbers ? nullptr : std::make_shared<RadioNumbers>(m_options.count);
+    if (own)
+        m_numbers = own;
+    const auto finish = [this, &own](Ending ending) {
+        if (own)
+            m_numbers.reset();
         m_running = false;
         return ending;
     };
+    // Ended without a stop: every number has been handed out.
+    const auto ended = [this] { return m_stopRequested ? Ending::Stopped : Ending::Done; };
 
     // Checked as a write checks it, before the first radio.
     m_problems =
@@ -76,7 +98,14 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
         return finish(Ending::Refused);
     const FleetLog::Kind kind = m_options.check ? FleetLog::Kind::Check : FleetLog::Kind::Write;
     FleetLog log(m_options.logPath, kind);
-    if (!log.check()) {
+    bool logReady;
+    {
+        std::optional<QMutexLocker<QMutex>> locked;
+        if (m_logLock)
+            locked.emplace(m_logLock);
+        logReady = log.check();
+    }
+    if (!logReady) {
         m_logError = log.errorString();
         return finish(Ending::LogError);
     }
@@ -87,18 +116,30 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
     }
 
     bool onTheLine = false; // a radio known to be there, not done yet
-    for (int number = 1; m_options.count <= 0 || number <= m_options.count; ++number) {
+    while (!ending()) {
         if (!onTheLine) {
-            Q_EMIT stateChanged(State::Waiting, number);
+            Q_EMIT stateChanged(State::Waiting, m_sharedNumbers ? 0 : m_numbers->upcoming());
             if (!waitForRadio())
-                return finish(Ending::Stopped);
+                return finish(ended());
         }
+        // Another run sharing the numbers may have taken the last one.
+        const int number = m_numbers->take();
+        if (number == 0)
+            break;
+        m_number = number;
         Q_EMIT stateChanged(State::Writing, number);
         QString information;
         const Radio radio = m_options.check ? checkOne(number, devicePath, information)
                                             : writeOne(number, devicePath, information);
         m_radios.append(radio);
-        if (!log.append(radio.entry)) {
+        bool logged;
+        {
+            std::optional<QMutexLocker<QMutex>> locked;
+            if (m_logLock)
+                locked.emplace(m_logLock);
+            logged = log.append(radio.entry);
+        }
+        if (!logged) {
             // The radio's line is kept for the user; no radio goes unlogged.
             m_logError = log.errorString();
             m_unloggedLine = FleetLog::line(radio.entry, kind);
@@ -106,19 +147,17 @@ FleetRun::Ending FleetRun::run(const QString &devicePath)
             return finish(Ending::LogError);
         }
         Q_EMIT radioDone(radio);
-        if (m_stopRequested)
-            return finish(Ending::Stopped);
-        if (m_options.count > 0 && number >= m_options.count)
+        if (ending())
             break;
         Q_EMIT stateChanged(State::Leaving, number);
         // A failed radio may have left during its own exchanges, and the
         // next one come: the first radio that answers is looked at.
         const Leaving leaving = waitForLeaving(information, !radio.ok);
-        if (leaving == Leaving::Stopped)
-            return finish(Ending::Stopped);
+        if (leaving == Leaving::Ended)
+            break;
         onTheLine = leaving == Leaving::NextRadio;
     }
-    return finish(Ending::Done);
+    return finish(ended());
 }
 
 namespace
@@ -126,10 +165,10 @@ namespace
 
 // Waits out the rest of a poll on the link's clock, so that the poll keeps
 // its pace on a simulated line too; a stop ends the wait soon.
-void restOfPoll(SerialLink &link, quint32 started, int pollMs, const bool &stop)
+void restOfPoll(SerialLink &link, quint32 started, int pollMs, const std::function<bool()> &stop)
 {
     const auto elapsed = [&] { return qint64(SerialLink::elapsedTicks(started, link.ticks())); };
-    while (!stop && elapsed() < pollMs)
+    while (!stop() && elapsed() < pollMs)
         link.SysDelay(int(std::min<qint64>(SliceMs, pollMs - elapsed())));
 }
 
@@ -149,11 +188,11 @@ Exchange::Presence FleetRun::poll(Exchange &prober)
 bool FleetRun::waitForRadio()
 {
     Exchange prober(m_link, m_workspace);
-    while (!m_stopRequested) {
+    while (!ending()) {
         const quint32 started = m_link.ticks();
         if (poll(prober) == Exchange::Presence::Answered)
             return true;
-        restOfPoll(m_link, started, m_options.pollMs, m_stopRequested);
+        restOfPoll(m_link, started, m_options.pollMs, [this] { return ending(); });
     }
     return false;
 }
@@ -162,14 +201,14 @@ FleetRun::Leaving FleetRun::waitForLeaving(QString information, bool missed)
 {
     Exchange prober(m_link, m_workspace);
     std::optional<quint32> silentSince;
-    while (!m_stopRequested) {
+    while (!ending()) {
         const quint32 started = m_link.ticks();
         if (poll(prober) == Exchange::Presence::Answered) {
             silentSince.reset();
             if (information.isEmpty() || missed) {
                 // Perhaps another radio: told by what it holds.
                 const QString held = identify();
-                if (m_stopRequested)
+                if (ending())
                     break;
                 if (!held.isEmpty()) {
                     if (!information.isEmpty() && held != information)
@@ -186,9 +225,9 @@ FleetRun::Leaving FleetRun::waitForLeaving(QString information, bool missed)
                 quint32(std::max(0, m_options.goneAfterMs)))
                 return Leaving::Gone;
         }
-        restOfPoll(m_link, started, m_options.leavePollMs, m_stopRequested);
+        restOfPoll(m_link, started, m_options.leavePollMs, [this] { return ending(); });
     }
-    return Leaving::Stopped;
+    return Leaving::Ended;
 }
 
 QString FleetRun::identify()
@@ -219,7 +258,7 @@ QString FleetRun::partlyWrittenLine(const QString &reason) const
     if (!m_running || !m_write.isWriting())
         return QString();
     const Exchange::Report report = m_write.report();
-    Radio radio = newRecord(int(m_radios.size()) + 1, false, m_devicePath);
+    Radio radio = newRecord(m_number, false, m_devicePath);
     FleetLog::Entry &entry = radio.entry;
     entry.model = report.model;
     entry.band = report.band;
@@ -245,8 +284,10 @@ FleetRun::Radio FleetRun::writeOne(int number, const QString &devicePath, QStrin
     entry.administrator = m_workspace.administrator();
     entry.backupPath = m_write.backupPath();
     entry.result = resultText(m_write.report(), m_write.options().verify);
-    if (!radio.ok)
+    if (!radio.ok) {
         radio.failure = entry.result;
+        radio.failureShown = m_write.failureText(m_workspace.texts().failure);
+    }
     return radio;
 }
 
@@ -274,6 +315,7 @@ FleetRun::Radio FleetRun::checkOne(int number, const QString &devicePath, QStrin
                 ? QStringLiteral("not read: cannot open the port: ") + report.portErrorReason
                 : QStringLiteral("not read: ") + report.failureText();
         radio.failure = entry.result;
+        radio.failureShown = report.failureText(m_workspace.texts().failure);
         return radio;
     }
     entry.administrator = held.info().administrator();

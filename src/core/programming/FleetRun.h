@@ -7,10 +7,34 @@
 #include <QList>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
+class QMutex;
 class SerialLink;
 class Workspace;
+
+// The numbers of a run's radios, handed out one by one as radios answer, up
+// to a count (0: no end). Several runs may share one (the lanes of a
+// station, each on its own thread): each radio gets a number of its own, and
+// no run starts a radio beyond the count.
+class RadioNumbers
+{
+public:
+    explicit RadioNumbers(int count = 0) : m_count(count) {}
+    // The next number, or 0 when the count has been handed out.
+    int take();
+    // Whether every number up to the count has been handed out.
+    bool exhausted() const { return m_count > 0 && m_taken.load() >= m_count; }
+    // The number the next radio would get.
+    int upcoming() const { return m_taken.load() + 1; }
+    int count() const { return m_count; }
+
+private:
+    std::atomic<int> m_taken{0};
+    const int m_count;
+};
 
 // One configuration into many radios, one after another, on one port: wait
 // for a radio (a handshake every poll, nothing else, until one answers: it
@@ -25,7 +49,10 @@ class Workspace;
 // however quick the swap. A long silence means the radio has gone. A radio
 // whose write fails is recorded and waited out like any other. The run ends
 // when asked to stop or after the given count of radios, always between two
-// steps of the protocol, so no radio is left in programming mode. A check
+// steps of the protocol, so no radio is left in programming mode. Several
+// runs, one per port, may share the numbers of their radios and the log
+// (setNumbers, setLogLock): the count then counts the radios of all of
+// them, and each ends once the count has been handed out. A check
 // run reads each radio instead and logs whether it holds the configuration,
 // and what differs.
 class FleetRun : public QObject
@@ -72,6 +99,7 @@ public:
         bool ok = false;       // written (a check: read)
         FleetLog::Entry entry; // a check: the differences in the interface language
         QString failure;       // why it failed, in English; empty when ok
+        QString failureShown;  // the same in the interface language
     };
 
     // The log's result for a write that ended so: "verified" or "written";
@@ -85,6 +113,12 @@ public:
     void setOptions(const Options &options) { m_options = options; }
     const Options &options() const { return m_options; }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Numbers shared with other runs; by default each run counts its own
+    // radios up to its options' count.
+    void setNumbers(std::shared_ptr<RadioNumbers> numbers) { m_numbers = std::move(numbers); }
+    // Held while the run writes to its log, so that runs sharing the log
+    // append their lines one at a time.
+    void setLogLock(QMutex *lock) { m_logLock = lock; }
 
     Ending run(const QString &devicePath);
     bool isRunning() const { return m_running; }
@@ -124,10 +158,13 @@ Q_SIGNALS:
     void portTrouble(const QString &reason);
 
 private:
-    enum class Leaving { Gone, NextRadio, Stopped };
+    enum class Leaving { Gone, NextRadio, Ended };
     // One handshake; a port that cannot be opened is reported and closed.
     Exchange::Presence poll(Exchange &prober);
-    // Polls until a radio answers; false when stopped.
+    // Whether the run is to end at the next step: stopped, or the last
+    // number handed out.
+    bool ending() const { return m_stopRequested || m_numbers->exhausted(); }
+    // Polls until a radio answers; false when the run is to end.
     bool waitForRadio();
     // Polls until the radio that holds the information block given (empty:
     // not known yet, read from the radio that answers) has gone, or another
@@ -151,6 +188,10 @@ private:
     Exchange *m_reader = nullptr; // the read of a check, while it runs
     Options m_options;
     std::function<QDateTime()> m_clock;
+    std::shared_ptr<RadioNumbers> m_numbers;
+    bool m_sharedNumbers = false;
+    int m_number = 0; // the radio being written
+    QMutex *m_logLock = nullptr;
     bool m_running = false;
     bool m_stopRequested = false;
     QString m_devicePath;

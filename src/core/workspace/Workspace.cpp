@@ -31,6 +31,25 @@ void Workspace::adoptSettingsOf(const Workspace &other)
     m_channels.labelRows();
 }
 
+void Workspace::adoptConfigurationOf(const Workspace &other)
+{
+    adoptSettingsOf(other);
+    m_modelIndex = other.m_modelIndex;
+    m_caption = other.m_caption;
+    m_safeWrites = other.m_safeWrites;
+    m_previewWrites = other.m_previewWrites;
+    for (int row = 0; row < ChannelTable::RowCount; ++row) {
+        for (int column = 0; column < ChannelTable::ColumnCount; ++column)
+            m_channels.setCell(column, row, other.m_channels.cell(column, row));
+    }
+    m_functions.setState(other.m_functions.state());
+    m_info.setModel(other.m_info.model());
+    m_info.setBand(other.m_info.band());
+    m_info.setAdministrator(other.m_info.administrator());
+    m_info.setLastWriteTime(other.m_info.lastWriteTime());
+    m_info.setStatusText(other.m_info.statusText());
+}
+
 const QStringList &Workspace::modelList()
 {
     return RadioModels::names();

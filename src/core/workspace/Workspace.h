@@ -28,6 +28,11 @@ public:
     // administrator, ports, single-port mode and fast transfer, channel count and row
     // labels; no channels, settings or radio information of its own yet.
     void adoptSettingsOf(const Workspace &other);
+    // A whole copy of the other workspace's configuration, for work done
+    // apart from it (a fleet run's lane on its own thread): its settings as
+    // above, and its model, band, channels, function settings and radio
+    // information.
+    void adoptConfigurationOf(const Workspace &other);
 
     // "PW-100" (index 0) and "R5" (index 1): the names of the model table.
     static const QStringList &modelList();
