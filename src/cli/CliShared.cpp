@@ -167,7 +167,12 @@ int openFile(Workspace &workspace, const QString &path)
 
 int resolvePort(const Workspace &workspace, const Invocation &inv, Port *port)
 {
-    const QString given = inv.port.isEmpty() ? PortMap::portName(workspace.portNumber()) : inv.port;
+    return resolvePort(workspace, inv.port, port);
+}
+
+int resolvePort(const Workspace &workspace, const QString &named, Port *port)
+{
+    const QString given = named.isEmpty() ? PortMap::portName(workspace.portNumber()) : named;
     const bool isPortName = PortMap::portNumberFromName(given) != 0;
     const PortMap ports(workspace.portDevices(),
                         isPortName ? PortMap::systemDevices() : QStringList());
@@ -201,19 +206,20 @@ int refuseCells(const QList<MemoryMap::CellProblem> &cells)
 }
 
 void sayPartlyWrittenOnSecondInterrupt(
-    const SafeWrite &write, std::function<InterruptWatch::LastLine(const QString &reason)> logLine)
+    const SafeWrite &write, std::function<InterruptWatch::LastLine(const QString &reason)> logLine,
+    int source, const QString &prefix)
 {
-    const auto lastWords = [&write, logLine = std::move(logLine)] {
+    const auto lastWords = [&write, logLine = std::move(logLine), source, prefix] {
         const QString reason = QStringLiteral("ended at once by a second interrupt");
         const QString text = write.partlyWrittenText(ExchangeFailure::englishTexts(), reason);
-        InterruptWatch::setLastWords(QStringLiteral("\nktprog-cli: %1\n").arg(text).toUtf8(),
-                                     CliTool::PartlyWritten,
-                                     logLine ? logLine(reason) : InterruptWatch::LastLine());
+        InterruptWatch::setLastWords(
+            source, QStringLiteral("\nktprog-cli: %1%2\n").arg(prefix, text).toUtf8(),
+            CliTool::PartlyWritten, logLine ? logLine(reason) : InterruptWatch::LastLine());
     };
     QObject::connect(&write, &SafeWrite::writingStarted, lastWords);
     QObject::connect(&write, &SafeWrite::blockWritten, lastWords);
     QObject::connect(&write, &SafeWrite::writingEnded,
-                     [] { InterruptWatch::setLastWords(QByteArray(), 0); });
+                     [source] { InterruptWatch::setLastWords(source, QByteArray(), 0, {}); });
 }
 
 QString radioText(const QString &model, const QString &band)

@@ -55,6 +55,8 @@ struct Port {
 
 // Success, or PortError after saying that the port stands for no device.
 int resolvePort(const Workspace &workspace, const Invocation &inv, Port *port);
+// The same for a port named so ("COM2", a device path; empty: the settings').
+int resolvePort(const Workspace &workspace, const QString &named, Port *port);
 
 // The trace file is opened before the radio is talked to, so that a trace
 // that cannot be written stops the command with nothing sent. Success (also
@@ -81,9 +83,12 @@ int refuseCells(const QList<MemoryMap::CellProblem> &cells);
 // after the last, the second Ctrl+C ends the tool as usual. With logLine,
 // the line it gives for the reason the tool ends is logged first (the
 // radio of a fleet run as partly written).
+// Several writes at once (the lanes of a station) each say theirs as their
+// own source of last words, their text after the prefix given.
 void sayPartlyWrittenOnSecondInterrupt(
     const SafeWrite &write,
-    std::function<InterruptWatch::LastLine(const QString &reason)> logLine = {});
+    std::function<InterruptWatch::LastLine(const QString &reason)> logLine = {}, int source = 0,
+    const QString &prefix = QString());
 
 // What a radio is, as a result line names it: "PW-100 (400-470MHz)".
 QString radioText(const QString &model, const QString &band);

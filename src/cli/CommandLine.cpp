@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/InterruptWatch.h"
 
 #include "cli/Commands.h"
 #include "core/workspace/LanguageSwitch.h"
@@ -327,9 +328,21 @@ Parsed parse(const QStringList &arguments)
         parsed.error = QStringLiteral("--log needs a file");
         return parsed;
     }
-    inv.port = parser.value(port);
-    if (parser.isSet(port) && inv.port.trimmed().isEmpty()) {
-        parsed.error = QStringLiteral("--port needs a device or a port name");
+    inv.ports = parser.values(port);
+    inv.port = inv.ports.value(0);
+    for (const QString &given : std::as_const(inv.ports)) {
+        if (given.trimmed().isEmpty()) {
+            parsed.error = QStringLiteral("--port needs a device or a port name");
+            return parsed;
+        }
+    }
+    if (inv.ports.size() > 1 && inv.command != Command::Fleet) {
+        parsed.error = QStringLiteral("--port is given %1 times; only fleet takes several ports")
+                           .arg(inv.ports.size());
+        return parsed;
+    }
+    if (inv.ports.size() > InterruptWatch::Sources) {
+        parsed.error = QStringLiteral("fleet takes at most %1 ports").arg(InterruptWatch::Sources);
         return parsed;
     }
     inv.singlePort = parser.isSet(singlePort);

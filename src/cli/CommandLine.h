@@ -29,6 +29,7 @@ struct Invocation {
     QString otherFile; // diff: the file compared with (without it, the radio on --port)
     QString output;    // export, import: the file to create
     QString port;      // a device path or "COMn"; empty: the port of the settings
+    QStringList ports; // fleet: every --port given, each a lane; others take one
     bool singlePort = false;
     // Fast transfer (each step moves on as soon as the radio has answered)
     // on or off; none: as the settings say.

@@ -5,9 +5,11 @@
 #include <QSocketNotifier>
 
 #ifdef Q_OS_UNIX
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace
@@ -18,16 +20,29 @@ struct sigaction g_oldInt;
 struct sigaction g_oldTerm;
 volatile std::sig_atomic_t g_signalled = 0;
 
-// Two places for the last words: a new text goes into the one the handler
-// does not read, then the handler is pointed at it, so a signal never meets
-// a text being changed.
+// Two places for the last words of each source: a new text goes into the
+// one the handler does not read, then the handler is pointed at it, so a
+// signal never meets a text being changed. A source may be another thread,
+// which goes on while the handler runs: once the handler has begun, no
+// source changes its words any more.
 struct LastWords {
     QByteArray text;
     int exitCode = 0;
     InterruptWatch::LastLine line;
 };
-LastWords g_lastWords[2];
-volatile std::sig_atomic_t g_lastWordsSlot = -1; // -1: none
+LastWords g_lastWords[InterruptWatch::Sources][2];
+// Which of the two each source's words are in, 1 or 2; 0: none.
+std::atomic<int> g_lastWordsSlot[InterruptWatch::Sources] = {};
+std::atomic<bool> g_saying{false}; // the handler is saying the last words
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "used in a signal handler");
+
+void clearLastWords()
+{
+    for (std::atomic<int> &slot : g_lastWordsSlot)
+        slot = 0;
+    g_saying = false;
+}
 
 void say(const char *bytes, size_t size)
 {
@@ -70,13 +85,20 @@ void onSignal(int signal)
         [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
         return;
     }
-    const int slot = g_lastWordsSlot;
-    if (slot >= 0) {
-        const LastWords &words = g_lastWords[slot];
+    g_saying = true;
+    int exitCode = -1;
+    for (int source = 0; source < InterruptWatch::Sources; ++source) {
+        const int slot = g_lastWordsSlot[source];
+        if (slot == 0)
+            continue;
+        const LastWords &words = g_lastWords[source][slot - 1];
         logLastLine(words.line);
         say(words.text);
-        ::_exit(words.exitCode);
+        if (exitCode < 0)
+            exitCode = words.exitCode;
     }
+    if (exitCode >= 0)
+        ::_exit(exitCode);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -91,7 +113,7 @@ InterruptWatch::InterruptWatch(std::function<void()> onInterrupt, QObject *paren
     for (int fd : g_pipe)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     g_signalled = 0;
-    g_lastWordsSlot = -1;
+    clearLastWords();
     ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
@@ -119,21 +141,44 @@ InterruptWatch::~InterruptWatch()
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
-    g_lastWordsSlot = -1;
+    clearLastWords();
 }
 
-void InterruptWatch::setLastWords(const QByteArray &text, int exitCode, const LastLine &line)
+void InterruptWatch::setLastWords(int source, const QByteArray &text, int exitCode,
+                                  const LastLine &line)
 {
+    if (source < 0 || source >= Sources || g_saying)
+        return;
+    std::atomic<int> &published = g_lastWordsSlot[source];
     if (text.isEmpty()) {
-        g_lastWordsSlot = -1;
+        published = 0;
         return;
     }
-    const int slot = g_lastWordsSlot == 0 ? 1 : 0;
-    g_lastWords[slot] = {text, exitCode, line};
-    g_lastWordsSlot = slot;
+    const int slot = published == 1 ? 2 : 1;
+    g_lastWords[source][slot - 1] = {text, exitCode, line};
+    published = slot;
+}
+
+InterruptWatch::LeftToWorkers::LeftToWorkers()
+{
+    static_assert(sizeof(sigset_t) <= sizeof(m_old), "room for a signal mask");
+    sigset_t both;
+    sigemptyset(&both);
+    sigaddset(&both, SIGINT);
+    sigaddset(&both, SIGTERM);
+    m_set = ::pthread_sigmask(SIG_BLOCK, &both, reinterpret_cast<sigset_t *>(m_old)) == 0;
+}
+
+InterruptWatch::LeftToWorkers::~LeftToWorkers()
+{
+    if (m_set)
+        ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t *>(m_old), nullptr);
 }
 
 #else
+
+InterruptWatch::LeftToWorkers::LeftToWorkers() = default;
+InterruptWatch::LeftToWorkers::~LeftToWorkers() = default;
 
 InterruptWatch::InterruptWatch(std::function<void()> onInterrupt, QObject *parent)
     : QObject(parent), m_onInterrupt(std::move(onInterrupt))
@@ -142,6 +187,6 @@ InterruptWatch::InterruptWatch(std::function<void()> onInterrupt, QObject *paren
 
 InterruptWatch::~InterruptWatch() = default;
 
-void InterruptWatch::setLastWords(const QByteArray &, int, const LastLine &) {}
+void InterruptWatch::setLastWords(int, const QByteArray &, int, const LastLine &) {}
 
 #endif

@@ -34,14 +34,43 @@ public:
         QByteArray otherwise;         // "ktprog-cli: cannot write the log …"
     };
 
+    // Last words come from up to this many sources at once (the lanes of a
+    // station, each on its own thread), each set only by its own source.
+    static constexpr int Sources = 16;
+
     // What a second signal prints on stderr before it ends the program with
     // the exit code, and the line it logs first; set anew as the state
-    // changes, cleared by an empty text.
-    static void setLastWords(const QByteArray &text, int exitCode, const LastLine &line);
+    // changes, cleared by an empty text. With several sources, the signal
+    // logs and prints the words of each, in source order, and ends with
+    // the first one's exit code.
+    static void setLastWords(int source, const QByteArray &text, int exitCode,
+                             const LastLine &line);
+    static void setLastWords(const QByteArray &text, int exitCode, const LastLine &line)
+    {
+        setLastWords(0, text, exitCode, line);
+    }
     static void setLastWords(const QByteArray &text, int exitCode)
     {
-        setLastWords(text, exitCode, LastLine());
+        setLastWords(0, text, exitCode, LastLine());
     }
+
+    // While one lives, the calling thread takes neither signal: they go to
+    // the program's threads started before it (the ones talking to radios).
+    // A signal is handled by a thread that is running, so a second one stops
+    // a radio's write where it stands, and its last words say so, even when
+    // this thread would only get to it later.
+    class LeftToWorkers
+    {
+    public:
+        LeftToWorkers();
+        ~LeftToWorkers();
+        LeftToWorkers(const LeftToWorkers &) = delete;
+        LeftToWorkers &operator=(const LeftToWorkers &) = delete;
+
+    private:
+        alignas(16) unsigned char m_old[128]; // the thread's signal mask before
+        bool m_set = false;
+    };
 
     InterruptWatch(const InterruptWatch &) = delete;
     InterruptWatch &operator=(const InterruptWatch &) = delete;

@@ -149,6 +149,9 @@ private Q_SLOTS:
     void identify();
     void traceOfEveryExchange();
     void fleetWritesARowOfRadios();
+    void fleetOnSeveralPortsAtOnce();
+    void fleetPortsAreDevicesOfTheirOwn_data();
+    void fleetPortsAreDevicesOfTheirOwn();
     void fleetKeepsEveryRadiosLine_data();
     void fleetKeepsEveryRadiosLine();
     void voxSensitivityZeroRoundTrips();
@@ -833,6 +836,96 @@ void TestCli::fleetWritesARowOfRadios()
     QCOMPARE(m_radio->rowRadio(), 2);
 }
 
+// Two cables at once, each its own row of radios on a pseudo-terminal of
+// its own: the count counts the radios of both, each line names its port,
+// and the summary gives each port's share. One port's failing radio leaves
+// the other's alone.
+void TestCli::fleetOnSeveralPortsAtOnce()
+{
+    QVERIFY(startRadio());
+    VirtualRadio second;
+    QVERIFY(second.start());
+    m_radio->setRowOfRadios(2, 800, 2500);
+    second.setRowOfRadios(2, 800, 2500);
+    // The second port's first radio stores something else.
+    second.setCorruptWrites(1);
+    QObject::connect(&second, &VirtualRadio::radioArrived, &second,
+                     [&second](int) { second.setCorruptWrites(0); });
+    const QString file = makeFile("fleet.q42", kChannel);
+    const QString log = path("fleet.csv");
+    const QString a = m_radio->devicePath();
+    const QString b = second.devicePath();
+
+    const Run run = cli({"fleet", file, "--port", a, "--port", b, "--count", "4", "--no-backup",
+                         "--fast", "--log", log});
+
+    QCOMPARE(run.exitCode, 1);
+    const QStringList err = run.errLines;
+    for (const QString &port : {a, b})
+        QCOMPARE(err.filter(QRegularExpression("^" + QRegularExpression::escape(port) +
+                                               ": radio [1-4] \\(PW-100\\) "))
+                     .size(),
+                 2);
+    QCOMPARE(err.filter(QRegularExpression("^" + QRegularExpression::escape(b) +
+                                           ": radio [1-4] \\(PW-100\\) FAILED, set it aside: "
+                                           "mismatch: "))
+                 .size(),
+             1);
+    QVERIFY2(err.contains(a + ": 2 written, 0 failed"), qPrintable(err.join('\n')));
+    QVERIFY2(err.contains(b + ": 1 written, 1 failed"), qPrintable(err.join('\n')));
+    QCOMPARE(err.last(), "3 written, 1 failed; log in " + QFileInfo(log).absoluteFilePath());
+    // Each radio number once over both ports.
+    QStringList numbers;
+    for (const QString &line : err) {
+        const QRegularExpressionMatch m = QRegularExpression(": radio (\\d) \\(").match(line);
+        if (m.hasMatch())
+            numbers << m.captured(1);
+    }
+    numbers.sort();
+    QCOMPARE(numbers, QStringList({"1", "2", "3", "4"}));
+    const QStringList lines =
+        QString::fromUtf8(TestSupport::readFile(log)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.filter("," + a + ",PW-100,400-470MHz,verified,").size(), 2);
+    QCOMPARE(lines.filter("," + b + ",PW-100,400-470MHz,verified,").size(), 1);
+    QCOMPARE(lines.filter("," + b + ",PW-100,400-470MHz,\"mismatch: ").size(), 1);
+}
+
+// Two lanes never share a device, whatever name each gives it; only fleet
+// takes several ports. Nothing is sent either way.
+void TestCli::fleetPortsAreDevicesOfTheirOwn_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("sameByLink"); // the second --port a link to the first
+    QTest::addColumn<QString>("error");
+    QTest::newRow("same device twice") << "fleet" << false << "the same device";
+    QTest::newRow("a link to the same device") << "fleet" << true << "the same device";
+    QTest::newRow("write takes one port") << "write" << false << "only fleet takes several ports";
+}
+
+void TestCli::fleetPortsAreDevicesOfTheirOwn()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, sameByLink);
+    QFETCH(QString, error);
+    QVERIFY(startRadio());
+    const QString file = makeFile("fleet.q42", kChannel);
+    const QString device = m_radio->devicePath();
+    const QString second = sameByLink ? path("by-path-link") : device;
+    if (sameByLink)
+        QVERIFY(QFile::link(device, second));
+
+    QStringList arguments = {command, file, "--port", device, "--port", second, "--no-backup"};
+    if (command == "fleet")
+        arguments << "--log" << path("fleet.csv");
+    const Run run = cli(arguments);
+
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errLines.join('\n').contains(error), qPrintable(run.errLines.join('\n')));
+    QVERIFY(m_radio->commands().isEmpty());
+    QVERIFY(!QFile::exists(path("fleet.csv")));
+}
+
 // Every radio of a fleet run has its line. A log that cannot take a
 // radio's line (the disk full) ends the run before the next radio, with the
 // reason and the line on stderr. A second Ctrl+C while a radio's records go
@@ -858,6 +951,7 @@ void TestCli::fleetKeepsEveryRadiosLine()
     const QString file = stops ? makeFileOfAllChannels("all.q42") : makeFile("fleet.q42", kChannel);
     if (!stops)
         m_radio->setRowOfRadios(2, 800, 2500);
+    int terminated = 0;
     const std::function<void(QProcess &)> during = [&](QProcess &process) {
         // With stops, the disk is full from the first handshake on: after
         // the tool made the log, before the radio's write began.
@@ -865,9 +959,19 @@ void TestCli::fleetKeepsEveryRadiosLine()
                 [&](const QByteArray &frame) {
                     if (fault == "stop twice, full" && m_radio->commands().size() == 1)
                         disk.apply();
-                    if (stops && (RadioFaults::isWriteOf(frame, RadioImage::channelAddress(3)) ||
-                                  RadioFaults::isWriteOf(frame, RadioImage::channelAddress(5))))
+                    if (!stops || frame.at(0) != 0x57 || terminated == 2)
+                        return;
+                    // The first at channel 3; the second once the tool has
+                    // taken the first (two signals sent before it runs again
+                    // would be one), channel 5 at the earliest.
+                    process.setReadChannel(QProcess::StandardError);
+                    if (terminated == 0
+                            ? RadioFaults::isWriteOf(frame, RadioImage::channelAddress(3))
+                            : RadioFaults::addressOf(frame) >= RadioImage::channelAddress(5) &&
+                                  process.peek(1 << 16).contains("stop asked for")) {
+                        ++terminated;
                         process.terminate();
+                    }
                 });
         connect(m_radio.get(), &VirtualRadio::radioArrived, &process, [&](int number) {
             if (fault == "full" && number == 2)
@@ -875,12 +979,14 @@ void TestCli::fleetKeepsEveryRadiosLine()
         });
     };
 
+    // Without fast transfer the records go out at the radio's own pace, so a
+    // stop is taken while they do, however busy the machine.
     const Run run = cli({"fleet", file, "--port", m_radio->devicePath(), "--count", "2",
-                         "--no-backup", "--fast", "--log", disk.log()},
+                         "--no-backup", stops ? "--no-fast" : "--fast", "--log", disk.log()},
                         0, during);
     disk.lift();
 
-    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.errLines.join('\n')));
     const QStringList logged =
         QString::fromUtf8(TestSupport::readFile(disk.file())).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(logged.value(0), "time,port,model,band,result,administrator,backup");

@@ -72,7 +72,9 @@ private:
         FleetRun::Options options = station.m_options;
         options.portName = station.m_lanes.at(lane).portName;
         run.setOptions(options);
-        run.setNumbers(station.m_numbers);
+        // A lone lane counts its own radios, as a run on one port does.
+        if (station.m_lanes.size() > 1)
+            run.setNumbers(station.m_numbers);
         run.setLogLock(&station.m_logLock);
         if (station.m_clock)
             run.setClock(station.m_clock);
