@@ -160,6 +160,7 @@ private Q_SLOTS:
     void portsStateWording();
     void portsColumnsLineUp();
     void portsShowTheSocketUnderTheDevice();
+    void socketNameInSettingsOpensThatDevice();
     void exportThenImportAChannelFile();
     void wordsOfAnotherLanguageShowAndExportByMeaning_data();
     void wordsOfAnotherLanguageShowAndExportByMeaning();
@@ -1198,6 +1199,26 @@ void TestCli::portsShowTheSocketUnderTheDevice()
                        "       socket: /dev/serial/by-path/pci-0000:00:14.0-usb-0:2.4:1.0-port0\n"
                        "COM10  /dev/serial/by-path/pci-0000:00:14.0-usb-0:2.3:1.0-port0  "
                        "USB Serial, USB 1a86:7523  gone: the device does not exist\n"));
+}
+
+// A port tied to a USB socket in [ports] stands for the device plugged in
+// there: the radio behind the socket name is the one the tool talks to.
+void TestCli::socketNameInSettingsOpensThatDevice()
+{
+    RadioImage image = RadioImage::sample();
+    image.setInformation(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), "Ann");
+    QVERIFY(startRadio(image));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("by-path")));
+    const QString socket = path("by-path/pci-0000:00:14.0-usb-0:2.3:1.0-port0");
+    QVERIFY(QFile::link(m_radio->devicePath(), socket));
+    QVERIFY(TestSupport::writeFile(
+        path("sysini.ini"), kSystemSettings + "[ports]\r\ncom2=" + socket.toUtf8() + "\r\n"));
+
+    const Run run = cli({"identify", "--port", "COM2"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("model: PW-100\n") && run.out.endsWith("administrator: Ann\n"),
+             qPrintable(run.out));
+    QVERIFY(!m_radio->commandTexts().isEmpty());
 }
 
 // export writes the channels of a channel file as a CHIRP CSV list; import
