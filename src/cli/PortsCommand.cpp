@@ -6,6 +6,7 @@
 #include "core/ports/PortMap.h"
 #include "core/workspace/Workspace.h"
 
+#include <QDir>
 #include <QStringList>
 #include <algorithm>
 
@@ -72,11 +73,21 @@ QString format(const QList<PortReport> &reports)
         for (qsizetype column = 0; column < widths.size(); ++column)
             widths[column] = std::max(widths[column], row.at(column).size());
     }
+    // A device in a USB socket has a line of its own under the device
+    // column with the socket name, which ties a port to the socket where
+    // identical cables share a stable name; not when the device column
+    // shows that very name already.
+    const QString indent = QString(widths.first(), QLatin1Char(' ')) + kGap;
     QString out;
-    for (const QStringList &row : rows) {
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const QStringList &row = rows.at(index);
         for (qsizetype column = 0; column < widths.size(); ++column)
             out += row.at(column).leftJustified(widths[column]) + kGap;
         out += row.last() + QLatin1Char('\n');
+        const PortReport &report = reports.at(index);
+        if (!report.socketName.isEmpty() &&
+            QDir::cleanPath(report.socketName) != QDir::cleanPath(report.devicePath))
+            out += indent + QStringLiteral("socket: ") + report.socketName + QLatin1Char('\n');
     }
     return out;
 }
@@ -88,7 +99,8 @@ const CommandRecord portsCommand = {
     Invocation::Command::Ports,
     {{"ports", "list COM1 to COM16 that stand for a device:\n"
                "the device, its adapter, and whether it can\n"
-               "be opened now (and if not, why)"}},
+               "be opened now (and if not, why); under it the\n"
+               "USB socket the device is plugged into"}},
     {},
     0,
     run,

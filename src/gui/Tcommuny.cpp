@@ -59,6 +59,17 @@ Tcommuny::Tcommuny(Workspace &workspace, QWidget *parent)
     AdapterLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     AdapterLabel->setGeometry(10, 170, 323, 20);
 
+    // The socket the checked port's device is plugged into, read-only but
+    // selectable (the name can be copied into sysini.ini), and the button
+    // that ties the port to it. fitHeight places the row under the adapter.
+    SocketLine = new QLineEdit(this);
+    SocketLine->setObjectName(QStringLiteral("SocketLine"));
+    SocketLine->setReadOnly(true);
+    SocketLine->setFocusPolicy(Qt::ClickFocus);
+    SocketButton = new QPushButton(workspace.texts().tieToSocketText, this);
+    SocketButton->setObjectName(QStringLiteral("SocketButton"));
+    connect(SocketButton, &QPushButton::clicked, this, &Tcommuny::tieToSocket);
+
     NoteLabel = new QLabel(this);
     NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
     NoteLabel->setGeometry(10, 170, 323, 20);
@@ -79,6 +90,7 @@ void Tcommuny::applyLanguage(const StringTable &table)
     applyTitle(GroupBox1, table, 22);
     applyText(CheckBox1, table, 142);
     FastCheck->setText(table.text(1110, FastCheck->text()));
+    SocketButton->setText(m_workspace.texts().tieToSocketText);
     applyText(button1, table, 2);
     m_noDeviceText = table.text(1000, m_noDeviceText);
     m_tiedText = table.text(1032, m_tiedText);
@@ -104,6 +116,7 @@ void Tcommuny::probePorts()
     for (int index = 0; index < PortMap::PortCount; ++index) {
         m_holders[index].reset();
         m_adapterTexts[index].clear();
+        m_socketNames[index].clear();
         com[index]->setEnabled(false);
         com[index]->setToolTip(m_noDeviceText);
     }
@@ -112,11 +125,14 @@ void Tcommuny::probePorts()
         const bool present = report.state == PortReport::State::Free;
         m_holders[index] = report.holder;
         m_adapterTexts[index] = report.adapter.text();
-        // The device, what the system knows of its adapter, and why it
-        // cannot be opened.
+        m_socketNames[index] = report.socketName;
+        // The device, what the system knows of its adapter, its socket, and
+        // why it cannot be opened.
         QStringList tip{report.devicePath};
         if (!m_adapterTexts[index].isEmpty())
             tip.append(m_adapterTexts[index]);
+        if (!report.socketName.isEmpty())
+            tip.append(m_workspace.texts().portSocketText.arg(report.socketName));
         if (!present)
             tip.append(report.holder ? heldText(report.port) : report.reason);
         // A disabled button stays checked when it was.
@@ -153,9 +169,23 @@ void Tcommuny::showCheckedDevice()
     DeviceLabel->setCursorPosition(0);
     DeviceLabel->setToolTip(DeviceLabel->text());
     AdapterLabel->setText(m_adapterTexts[port - 1]);
-    NoteLabel->setText(PortMap::isStableName(path, m_workspace.portPlaces().stableNameDir)
-                           ? m_tiedText.arg(PortMap::portName(port))
-                           : QString());
+    const LanguageTexts &texts = m_workspace.texts();
+    const PortPlaces &places = m_workspace.portPlaces();
+    const QString socket = m_socketNames[port - 1];
+    SocketLine->setVisible(!socket.isEmpty());
+    SocketLine->setText(socket.isEmpty() ? QString() : texts.portSocketText.arg(socket));
+    SocketLine->setCursorPosition(0);
+    SocketLine->setToolTip(SocketLine->text());
+    // Offered where the port does not stand for the socket already and is
+    // not tied to a device by the settings, which the user edits.
+    const bool tiedToSocket = PortMap::isSocketName(path, places.socketNameDir);
+    SocketButton->setVisible(!socket.isEmpty() && !tiedToSocket && m_workspace.mayTiePort(port));
+    if (tiedToSocket)
+        NoteLabel->setText(texts.tiedToSocketText.arg(PortMap::portName(port)));
+    else if (PortMap::isStableName(path, places.stableNameDir))
+        NoteLabel->setText(m_tiedText.arg(PortMap::portName(port)));
+    else
+        NoteLabel->clear();
     fitHeight();
 }
 
@@ -167,7 +197,18 @@ void Tcommuny::fitHeight()
     const int adapterHeight = qMax(2 * AdapterLabel->fontMetrics().lineSpacing(),
                                    AdapterLabel->heightForWidth(AdapterLabel->width()));
     AdapterLabel->resize(AdapterLabel->width(), adapterHeight);
-    NoteLabel->move(NoteLabel->x(), AdapterLabel->geometry().bottom() + 3);
+    // The socket row has its room whether it shows or not, for the same
+    // reason; the button is as wide as its text needs, the line takes the
+    // rest.
+    const int socketTop = AdapterLabel->geometry().bottom() + 3;
+    const int buttonWidth = qMax(75, SocketButton->sizeHint().width());
+    const QRect row(DeviceLabel->x(), socketTop, DeviceLabel->width(), DeviceLabel->height());
+    SocketButton->setGeometry(row.right() + 1 - buttonWidth, row.y(), buttonWidth, row.height());
+    SocketLine->setGeometry(row.x(), row.y(),
+                            SocketButton->isVisibleTo(this) ? row.width() - buttonWidth - 4
+                                                            : row.width(),
+                            row.height());
+    NoteLabel->move(NoteLabel->x(), row.bottom() + 3);
     button1->move(button1->x(), NoteLabel->geometry().bottom() + 9);
     setFixedSize(width(), button1->geometry().bottom() + 9);
 }
@@ -181,6 +222,17 @@ void Tcommuny::portClicked()
             return;
         }
     }
+}
+
+void Tcommuny::tieToSocket()
+{
+    // Two identical cables may share one stable name, or have none; the
+    // socket name tells them apart and stays with the hub socket.
+    const int port = m_workspace.portNumber();
+    if (!m_workspace.tiePortDevice(port, m_socketNames[port - 1]))
+        return;
+    m_map = PortMap(m_workspace.portDevices(), m_listedDevices);
+    showCheckedDevice();
 }
 
 void Tcommuny::tieToAdapter(int port)

@@ -27,7 +27,10 @@ class Workspace;
 // adapter (description, maker, USB identifiers). Picking a port that follows
 // the system's list and stands for a USB adapter with a stable name ties the
 // port to that name, so the port keeps the adapter when others are plugged
-// in.
+// in. Under the adapter the dialog names the USB socket the checked port's
+// device is plugged into, with a button that ties the port to that socket
+// instead: identical cables without a serial number share one stable name
+// (or have none), while each socket has a name of its own.
 class Tcommuny : public QDialog
 {
     Q_OBJECT
@@ -35,7 +38,9 @@ public:
     explicit Tcommuny(Workspace &workspace, QWidget *parent = nullptr);
 
     // Caption and group box from entry 22, "单口" from 142, "确定" from 2,
-    // "no device" from 1000, the note on a port tied to its adapter from 1032.
+    // "no device" from 1000, the note on a port tied to its adapter from 1032;
+    // the socket line, its button and the note on a port tied to its socket
+    // come from the workspace's texts.
     void applyLanguage(const StringTable &table);
 
     // Uses these device paths in place of the system's serial device list,
@@ -54,6 +59,7 @@ private:
     void showCheckedDevice();
     void portClicked();
     void tieToAdapter(int port);
+    void tieToSocket();
     void fitHeight();
     QString heldText(int port) const;
 
@@ -65,6 +71,8 @@ private:
     std::optional<PortHolder> m_holders[PortMap::PortCount];
     // What the system told of each port's adapter at the last probe.
     QString m_adapterTexts[PortMap::PortCount];
+    // The socket name of each port's device at the last probe.
+    QString m_socketNames[PortMap::PortCount];
     PortMap m_map;
     QString m_noDeviceText = QStringLiteral("无设备"); // shown for a port without a device
     // Under the device line for a port tied to its USB adapter; %1 the port.
@@ -75,6 +83,8 @@ private:
     QCheckBox *FastCheck;                  // fast transfer
     QLineEdit *DeviceLabel;                // the device of the checked port
     QLabel *AdapterLabel;                  // the adapter of the checked port
+    QLineEdit *SocketLine;                 // the USB socket of the checked port's device
+    QPushButton *SocketButton;             // ties the checked port to that socket
     QLabel *NoteLabel;                     // the checked port keeps its USB adapter
     QPushButton *button1;                  // "确定"
 };

@@ -1,4 +1,5 @@
 #include "core/base/StringTable.h"
+#include "core/workspace/LanguageSwitch.h"
 #include "core/workspace/Workspace.h"
 #include "gui/TAboutBox.h"
 #include "gui/Tcommuny.h"
@@ -28,13 +29,15 @@ const QString missingDevice = QStringLiteral("/nonexistent/ttyKT9");
 // The port dialog over a workspace where COM1 is the system's first device
 // (a pseudo-terminal), COM2 the system's second (missing), COM3 is configured
 // in the settings (another pseudo-terminal), and COM4 to COM16 have none.
-// Lock files and stable adapter names are looked for in folders of its own.
+// Lock files, stable adapter names and socket names are looked for in folders
+// of its own.
 struct PortDialog {
     Workspace workspace;
     Pty one;
     Pty three;
     QTemporaryDir locks;
     QTemporaryDir adapters;
+    QTemporaryDir sockets;
     std::unique_ptr<Tcommuny> dialog;
 
     PortDialog()
@@ -45,6 +48,7 @@ struct PortDialog {
         PortPlaces places = PortPlaces::system();
         places.lockDirs = {locks.path()};
         places.stableNameDir = adapters.path();
+        places.socketNameDir = sockets.path();
         workspace.setPortPlaces(places);
         dialog = std::make_unique<Tcommuny>(workspace);
         dialog->setSystemDevices({one.path(), missingDevice});
@@ -258,6 +262,97 @@ private Q_SLOTS:
         if (tied)
             QCOMPARE(f.com(port)->toolTip(), link);
         QCOMPARE(f.note().isEmpty(), !tied);
+    }
+
+    void socketOfTheCheckedDevice_data()
+    {
+        QTest::addColumn<bool>("socket"); // whether the picked port's device is in a socket
+        QTest::addColumn<bool>("stable"); // whether it has a stable name too
+        QTest::addColumn<int>("port");    // the port picked
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("cable in a socket") << true << false << 1 << true;
+        QTest::newRow("cable with a stable name, tied to it on the pick")
+            << true << true << 1 << true;
+        QTest::newRow("port with a device of its own") << true << false << 3 << false;
+        QTest::newRow("device in no socket") << false << false << 1 << false;
+    }
+
+    // The socket the picked port's device is plugged into shows under its
+    // adapter, with a button that ties the port to it: in place of the
+    // stable name the pick tied it to (two identical cables share that), to
+    // be kept in the settings; the dialog says so. A port whose device the
+    // settings name is not offered the tie.
+    void socketOfTheCheckedDevice()
+    {
+        QFETCH(bool, socket);
+        QFETCH(bool, stable);
+        QFETCH(int, port);
+        QFETCH(bool, offered);
+        PortDialog f;
+        const QString device = port == 1 ? f.one.path() : f.three.path();
+        const QString socketName =
+            QDir(f.sockets.path()).filePath(QStringLiteral("pci-0000:00:14.0-usb-0:2.3:1.0-port0"));
+        const QString stableName =
+            QDir(f.adapters.path()).filePath(QStringLiteral("usb-1a86_USB_Serial-if00-port0"));
+        if (socket)
+            QVERIFY(QFile::link(device, socketName));
+        if (stable)
+            QVERIFY(QFile::link(device, stableName));
+        const StringTable table = StringTable::parse(
+            QStringLiteral("1032=%1 stays with this adapter\n1184=socket %1\n"
+                           "1185=Tie to this socket\n1186=%1 stays with this socket"));
+        LanguageSwitch::apply(table, f.workspace);
+        f.dialog->applyLanguage(table);
+        const QStringList configured = f.workspace.portDevices();
+        f.dialog->show();
+        QTest::mouseClick(f.com(port), Qt::LeftButton);
+        QCOMPARE(f.workspace.portNumber(), port);
+
+        auto *line = f.control<QLineEdit>("SocketLine");
+        auto *tie = f.control<QPushButton>("SocketButton");
+        QCOMPARE(line->isVisible(), socket);
+        QCOMPARE(tie->isVisible(), offered);
+        QCOMPARE(tie->text(), QStringLiteral("Tie to this socket"));
+        if (socket) {
+            QCOMPARE(line->text(), QStringLiteral("socket ") + socketName);
+            QVERIFY(f.com(port)->toolTip().endsWith(QStringLiteral("\nsocket ") + socketName));
+        }
+        // The socket row lies between the adapter and the note, the button
+        // at the device line's right end beside the socket line.
+        const QRect adapter = f.control<QLabel>("AdapterLabel")->geometry();
+        const QRect lineOfDevice = f.control<QLineEdit>("DeviceLabel")->geometry();
+        QVERIFY(adapter.bottom() < line->y() &&
+                line->geometry().bottom() < f.control<QLabel>("NoteLabel")->y());
+        QCOMPARE(tie->geometry().right(), lineOfDevice.right());
+        QCOMPARE(tie->y(), line->y());
+        if (!offered) {
+            QCOMPARE(f.workspace.portDevices().value(port - 1),
+                     stable ? stableName : configured.value(port - 1));
+            return;
+        }
+        QVERIFY(line->geometry().right() < tie->x());
+        QCOMPARE(f.note(),
+                 stable ? QStringLiteral("COM%1 stays with this adapter").arg(port) : QString());
+
+        QTest::mouseClick(tie, Qt::LeftButton);
+        QStringList tied = configured;
+        QStringList chosen(PortMap::PortCount);
+        tied[port - 1] = chosen[port - 1] = socketName;
+        QCOMPARE(f.workspace.portDevices(), tied);
+        QCOMPARE(f.workspace.chosenPortDevices(), chosen);
+        QCOMPARE(f.deviceLine(), QStringLiteral("COM%1: ").arg(port) + socketName);
+        QCOMPARE(f.note(), QStringLiteral("COM%1 stays with this socket").arg(port));
+        QVERIFY(!tie->isVisible());
+        // Picked again, the port keeps its socket; shown again, it is probed
+        // through the socket name.
+        QTest::mouseClick(f.com(port), Qt::LeftButton);
+        QCOMPARE(f.workspace.portDevices(), tied);
+        f.dialog->hide();
+        f.dialog->show();
+        QVERIFY(f.com(port)->isEnabled());
+        QVERIFY(f.com(port)->toolTip().startsWith(socketName + QLatin1Char('\n')));
+        QCOMPARE(f.note(), QStringLiteral("COM%1 stays with this socket").arg(port));
+        QVERIFY(line->isVisible() && !tie->isVisible());
     }
 
     void adapterShowsBesideEachPort_data()

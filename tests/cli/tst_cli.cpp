@@ -162,6 +162,8 @@ private Q_SLOTS:
     void portsStateWording_data();
     void portsStateWording();
     void portsColumnsLineUp();
+    void portsShowTheSocketUnderTheDevice();
+    void socketNameInSettingsOpensThatDevice();
     void exportThenImportAChannelFile();
     void wordsOfAnotherLanguageShowAndExportByMeaning_data();
     void wordsOfAnotherLanguageShowAndExportByMeaning();
@@ -1103,7 +1105,10 @@ void TestCli::portsListsEachPortAndItsState()
     const Run run = cli({"ports"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.errLines.isEmpty(), qPrintable(run.errLines.join('\n')));
-    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    // This machine's own USB adapters may add socket lines, which start
+    // with blanks.
+    const QStringList lines =
+        run.out.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^\\S")));
     const PortMap map(configured, PortMap::systemDevices());
     QStringList expectedPorts;
     for (int port = 1; port <= PortMap::PortCount; ++port) {
@@ -1151,7 +1156,17 @@ void TestCli::portsOfThisMachine()
         QCOMPARE(run.out, QStringLiteral("no serial port found\n"));
         return;
     }
-    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    // A device plugged into a USB socket has the socket's name on the line
+    // under it, starting in the device column.
+    const QRegularExpression socketLine(QStringLiteral("^ +socket: /"));
+    for (qsizetype index = lines.size() - 1; index > 0; --index) {
+        if (socketLine.match(lines.at(index)).hasMatch()) {
+            QCOMPARE(lines.at(index).indexOf(QLatin1String("socket: ")),
+                     lines.at(index - 1).indexOf(QLatin1Char('/')));
+            lines.removeAt(index);
+        }
+    }
     QCOMPARE(lines.size(), system.size());
     for (int index = 0; index < system.size(); ++index) {
         const QRegularExpression start(QStringLiteral("^COM%1 +%2  ")
@@ -1257,6 +1272,59 @@ void TestCli::portsColumnsLineUp()
                             "COM12  /dev/serial/by-id/usb-FTDI-if00-port0  "
                             "-                                     gone: the device does not "
                             "exist\n"));
+}
+
+// A device in a USB socket gets a line under its own with the socket name,
+// from the device column on; it widens no column. A port named by its
+// socket name shows it once, in the device column.
+void TestCli::portsShowTheSocketUnderTheDevice()
+{
+    const QString socket =
+        QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:2.3:1.0-port0");
+    PortReport first;
+    first.port = 1;
+    first.devicePath = QStringLiteral("/dev/ttyUSB0");
+    first.adapter = {first.devicePath, QStringLiteral("USB Serial"), QString(), 0x1a86, 0x7523};
+    first.socketName = socket;
+    first.state = PortReport::State::Free;
+    PortReport second = first;
+    second.port = 2;
+    second.devicePath = QStringLiteral("/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0");
+    second.socketName = QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:2.4:1.0-port0");
+    PortReport third = first;
+    third.port = 10;
+    third.devicePath = socket;
+    third.state = PortReport::State::Gone;
+    QCOMPARE(
+        PortsCommand::format({first, second, third}),
+        QStringLiteral("COM1   /dev/ttyUSB0                                              "
+                       "USB Serial, USB 1a86:7523  can be opened\n"
+                       "       socket: /dev/serial/by-path/pci-0000:00:14.0-usb-0:2.3:1.0-port0\n"
+                       "COM2   /dev/serial/by-id/usb-1a86_USB_Serial-if00-port0          "
+                       "USB Serial, USB 1a86:7523  can be opened\n"
+                       "       socket: /dev/serial/by-path/pci-0000:00:14.0-usb-0:2.4:1.0-port0\n"
+                       "COM10  /dev/serial/by-path/pci-0000:00:14.0-usb-0:2.3:1.0-port0  "
+                       "USB Serial, USB 1a86:7523  gone: the device does not exist\n"));
+}
+
+// A port tied to a USB socket in [ports] stands for the device plugged in
+// there: the radio behind the socket name is the one the tool talks to.
+void TestCli::socketNameInSettingsOpensThatDevice()
+{
+    RadioImage image = RadioImage::sample();
+    image.setInformation(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), "Ann");
+    QVERIFY(startRadio(image));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("by-path")));
+    const QString socket = path("by-path/pci-0000:00:14.0-usb-0:2.3:1.0-port0");
+    QVERIFY(QFile::link(m_radio->devicePath(), socket));
+    QVERIFY(TestSupport::writeFile(
+        path("sysini.ini"), kSystemSettings + "[ports]\r\ncom2=" + socket.toUtf8() + "\r\n"));
+
+    const Run run = cli({"identify", "--port", "COM2"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("model: PW-100\n") && run.out.endsWith("administrator: Ann\n"),
+             qPrintable(run.out));
+    QVERIFY(!m_radio->commandTexts().isEmpty());
 }
 
 // export writes the channels of a channel file as a CHIRP CSV list; import

@@ -267,6 +267,130 @@ private Q_SLOTS:
         QCOMPARE(PortMap::isStableName(found, links.path()), !name.isEmpty());
     }
 
+    void socketName_data()
+    {
+        QTest::addColumn<QString>("device"); // "pty", "other", "by-id/…", "by-path/…" or a path
+        QTest::addColumn<QString>("folder"); // "by-path": the folder of socket names
+        QTest::addColumn<QString>("name");   // the socket name found, empty for none
+        const QString socket = QStringLiteral("pci-0000:00:14.0-usb-0:2.3:1.0-port0");
+        const QString nextSocket = QStringLiteral("pci-0000:00:14.0-usb-0:2.4:1.0-port0");
+        QTest::newRow("device") << "pty"
+                                << "by-path" << socket;
+        QTest::newRow("device given through its stable name")
+            << "by-id/usb-1a86_USB_Serial-if00-port0"
+            << "by-path" << socket;
+        QTest::newRow("device given through its socket name")
+            << "by-path/" + socket << "by-path" << socket;
+        QTest::newRow("identical cable, stable name taken by the other") << "other"
+                                                                         << "by-path" << nextSocket;
+        QTest::newRow("device in no socket") << "/dev/null"
+                                             << "by-path"
+                                             << "";
+        QTest::newRow("missing device") << "/nonexistent/ttyUSB9"
+                                        << "by-path"
+                                        << "";
+        QTest::newRow("socket name of an unplugged cable")
+            << "by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"
+            << "by-path"
+            << "";
+        QTest::newRow("no socket folder") << "pty"
+                                          << ""
+                                          << "";
+    }
+
+    // Two identical cables: the stable name leads to the pseudo-terminal
+    // only (the system gives both the same one, and the later one has it),
+    // while each has a socket name of its own. The socket folder also holds
+    // the link of a cable that is no longer there.
+    void socketName()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QTemporaryDir places;
+        const QDir dir(places.path());
+        QVERIFY(dir.mkdir(QStringLiteral("by-id")) && dir.mkdir(QStringLiteral("by-path")));
+        const QDir byId(dir.filePath(QStringLiteral("by-id")));
+        const QDir byPath(dir.filePath(QStringLiteral("by-path")));
+        Pty other;
+        QVERIFY(QFile::link(m_pty.path(),
+                            byId.filePath(QStringLiteral("usb-1a86_USB_Serial-if00-port0"))));
+        QVERIFY(QFile::link(
+            other.path(), byPath.filePath(QStringLiteral("pci-0000:00:14.0-usb-0:2.4:1.0-port0"))));
+        QVERIFY(QFile::link(
+            m_pty.path(), byPath.filePath(QStringLiteral("pci-0000:00:14.0-usb-0:2.3:1.0-port0"))));
+        QVERIFY(QFile::link(QStringLiteral("/nonexistent/ttyUSB7"),
+                            byPath.filePath(QStringLiteral("pci-0000:00:14.0-usb-0:1:1.0-port0"))));
+
+        if (device == QLatin1String("pty"))
+            device = m_pty.path();
+        else if (device == QLatin1String("other"))
+            device = other.path();
+        else if (device.startsWith(QLatin1String("by-")))
+            device = dir.filePath(device);
+        if (!folder.isEmpty())
+            folder = byPath.path();
+        const QString found = PortMap::socketName(device, folder);
+        QCOMPARE(found, name.isEmpty() ? QString() : byPath.filePath(name));
+        QCOMPARE(PortMap::isSocketName(found, byPath.path()), !name.isEmpty());
+        QVERIFY(!PortMap::isStableName(found, byId.path()));
+    }
+
+    void sameDevice_data()
+    {
+        // "pty", "other": the two pseudo-terminals; "by-id/…", "by-path/…":
+        // links to the pseudo-terminal; anything else a path as it stands.
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        const QString byId = QStringLiteral("by-id/usb-FTDI_FT232R_USB_UART-if00-port0");
+        const QString byPath = QStringLiteral("by-path/pci-0000:00:14.0-usb-0:2.3:1.0-port0");
+        QTest::newRow("stable name and device") << byId << "pty" << true;
+        QTest::newRow("socket name and stable name") << byPath << byId << true;
+        QTest::newRow("device spelled two ways") << "pty"
+                                                 << "pty-unclean" << true;
+        QTest::newRow("two devices") << "pty"
+                                     << "other" << false;
+        QTest::newRow("socket name and another device") << byPath << "other" << false;
+        QTest::newRow("missing device named twice") << "/nonexistent/ttyUSB9"
+                                                    << "/nonexistent/./ttyUSB9" << true;
+        QTest::newRow("two missing devices") << "/nonexistent/ttyUSB9"
+                                             << "/nonexistent/ttyUSB8" << false;
+        QTest::newRow("missing device and a device") << "/nonexistent/ttyUSB9"
+                                                     << "pty" << false;
+        QTest::newRow("no device") << ""
+                                   << "" << false;
+    }
+
+    // Whether two names lead to one device, both ways round.
+    void sameDevice()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QTemporaryDir places;
+        const QDir dir(places.path());
+        QVERIFY(dir.mkdir(QStringLiteral("by-id")) && dir.mkdir(QStringLiteral("by-path")));
+        QVERIFY(QFile::link(m_pty.path(), dir.filePath(QStringLiteral(
+                                              "by-id/usb-FTDI_FT232R_USB_UART-if00-port0"))));
+        QVERIFY(QFile::link(m_pty.path(), dir.filePath(QStringLiteral(
+                                              "by-path/pci-0000:00:14.0-usb-0:2.3:1.0-port0"))));
+        Pty other;
+        const auto name = [&](const QString &given) {
+            if (given == QLatin1String("pty"))
+                return m_pty.path();
+            if (given == QLatin1String("pty-unclean"))
+                return QStringLiteral("/dev//pts/./") + QFileInfo(m_pty.path()).fileName();
+            if (given == QLatin1String("other"))
+                return other.path();
+            if (given.startsWith(QLatin1String("by-")))
+                return dir.filePath(given);
+            return given;
+        };
+        QCOMPARE(PortMap::sameDevice(name(a), name(b)), same);
+        QCOMPARE(PortMap::sameDevice(name(b), name(a)), same);
+    }
+
 private:
     Pty m_pty;
 };

@@ -247,6 +247,63 @@ private Q_SLOTS:
         QVERIFY(reports.at(2).adapter.text().isEmpty());
     }
 
+    void socketName_data()
+    {
+        QTest::addColumn<QString>("device"); // "pty", "other", "by-id/…", "by-path/…" or a path
+        QTest::addColumn<bool>("toPty");     // leads to the pseudo-terminal: socket, adapter known
+        QTest::addColumn<int>("state");
+        using State = PortReport::State;
+        QTest::newRow("device") << "pty" << true << int(State::Free);
+        QTest::newRow("stable name")
+            << "by-id/usb-Prolific_USB-Serial-if00-port0" << true << int(State::Free);
+        QTest::newRow("socket name")
+            << "by-path/pci-0000:00:1d.0-usb-0:1.4:1.0-port0" << true << int(State::Free);
+        QTest::newRow("device in no socket") << "other" << false << int(State::Free);
+        QTest::newRow("missing device") << "/nonexistent/ttyUSB9" << false << int(State::Gone);
+    }
+
+    // A port's report names the socket its device is plugged into, whichever
+    // of its names the port is configured with.
+    void socketName()
+    {
+        QFETCH(QString, device);
+        QFETCH(bool, toPty);
+        QFETCH(int, state);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QVERIFY(folder.mkdir(QStringLiteral("by-id")) && folder.mkdir(QStringLiteral("by-path")));
+        const QString socket =
+            folder.filePath(QStringLiteral("by-path/pci-0000:00:1d.0-usb-0:1.4:1.0-port0"));
+        QVERIFY(QFile::link(m_pty.path(), socket));
+        QVERIFY(QFile::link(m_pty.path(), folder.filePath(QStringLiteral(
+                                              "by-id/usb-Prolific_USB-Serial-if00-port0"))));
+        Pty other;
+        if (device == QLatin1String("pty"))
+            device = m_pty.path();
+        else if (device == QLatin1String("other"))
+            device = other.path();
+        else if (device.startsWith(QLatin1String("by-")))
+            device = folder.filePath(device);
+        PortPlaces places = placesWith(dir.path());
+        places.stableNameDir = folder.filePath(QStringLiteral("by-id"));
+        places.socketNameDir = folder.filePath(QStringLiteral("by-path"));
+        QStringList configured(PortMap::PortCount);
+        configured[1] = device;
+        const QList<PortAdapter> adapters = {
+            {m_pty.path(), QStringLiteral("USB-Serial Controller"), QString(), {}, {}}};
+
+        const QList<PortReport> reports =
+            PortReport::describe(PortMap(configured), adapters, places);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.at(0).devicePath, device);
+        QCOMPARE(reports.at(0).socketName, toPty ? socket : QString());
+        QCOMPARE(int(reports.at(0).state), state);
+        QCOMPARE(reports.at(0).adapter.text().isEmpty(), !toPty);
+        // Without a socket folder there is no socket name.
+        places.socketNameDir.clear();
+        QVERIFY(PortReport::describe(2, device, adapters, places).socketName.isEmpty());
+    }
+
 private:
     Pty m_pty;
 };

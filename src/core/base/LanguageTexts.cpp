@@ -149,6 +149,9 @@ LanguageTexts LanguageTexts::builtIn()
     texts.fleetPortText = QStringLiteral("端口：%1（%2）");
     texts.fleetOptionsText = QStringLiteral("写前备份：%1　写后回读：%2　快速传输：%3");
     texts.fleetStartHintText = QStringLiteral("连接第一台对讲机并开机，然后按“开始”");
+    texts.portSocketText = QStringLiteral("USB 插口：%1");
+    texts.tieToSocketText = QStringLiteral("固定到此插口");
+    texts.tiedToSocketText = QStringLiteral("%1 已固定为此 USB 插口，不论插的是哪根线");
     texts.fastTransferText = QStringLiteral("快速传输");
     texts.editMenuText = QStringLiteral("编辑");
     texts.undoText = QStringLiteral("撤消");

@@ -187,6 +187,9 @@ struct LanguageTexts {
     QString fleetPortText;          // fleet dialog: %1 the port, %2 its device
     QString fleetOptionsText;       // fleet dialog: %1 backup, %2 read-back, %3 fast transfer
     QString fleetStartHintText;     // fleet dialog: before Start
+    QString portSocketText;         // port dialog: %1 the socket name of the checked port's device
+    QString tieToSocketText;        // port dialog: the button that ties the port to that USB socket
+    QString tiedToSocketText;       // port dialog: %1 (COM1 to COM16) stays with its USB socket
     QString fastTransferText;  // port dialog: each step moves on as soon as the radio has answered
     QString editMenuText;      // the Edit menu
     QString undoText;          // Edit menu: take back the last step

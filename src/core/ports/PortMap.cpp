@@ -34,6 +34,30 @@ bool nameLess(const QString &a, const QString &b)
     return numberA < numberB;
 }
 
+// The link in the folder that leads to the device, first by name when there
+// are several; empty when none does.
+QString linkInFolder(const QString &devicePath, const QString &folderPath)
+{
+    if (devicePath.isEmpty() || folderPath.isEmpty())
+        return QString();
+    const QString device = QFileInfo(devicePath).canonicalFilePath();
+    if (device.isEmpty())
+        return QString();
+    const QDir folder(folderPath);
+    const QFileInfoList links = folder.entryInfoList(QDir::System | QDir::Files, QDir::Name);
+    for (const QFileInfo &link : links) {
+        if (link.isSymLink() && link.canonicalFilePath() == device)
+            return folder.absoluteFilePath(link.fileName());
+    }
+    return QString();
+}
+
+bool isInFolder(const QString &devicePath, const QString &folderPath)
+{
+    return !devicePath.isEmpty() && !folderPath.isEmpty() &&
+           QFileInfo(devicePath).absolutePath() == QDir(folderPath).absolutePath();
+}
+
 } // namespace
 
 PortMap::PortMap(const QStringList &configured, const QStringList &system)
@@ -100,22 +124,32 @@ QStringList PortMap::orderedDevices(QList<SystemPort> ports)
 
 QString PortMap::stableName(const QString &devicePath, const QString &stableNameDir)
 {
-    if (devicePath.isEmpty() || stableNameDir.isEmpty())
-        return QString();
-    const QString device = QFileInfo(devicePath).canonicalFilePath();
-    if (device.isEmpty())
-        return QString();
-    const QDir folder(stableNameDir);
-    const QFileInfoList links = folder.entryInfoList(QDir::System | QDir::Files, QDir::Name);
-    for (const QFileInfo &link : links) {
-        if (link.isSymLink() && link.canonicalFilePath() == device)
-            return folder.absoluteFilePath(link.fileName());
-    }
-    return QString();
+    return linkInFolder(devicePath, stableNameDir);
 }
 
 bool PortMap::isStableName(const QString &devicePath, const QString &stableNameDir)
 {
-    return !devicePath.isEmpty() && !stableNameDir.isEmpty() &&
-           QFileInfo(devicePath).absolutePath() == QDir(stableNameDir).absolutePath();
+    return isInFolder(devicePath, stableNameDir);
+}
+
+QString PortMap::socketName(const QString &devicePath, const QString &socketNameDir)
+{
+    return linkInFolder(devicePath, socketNameDir);
+}
+
+bool PortMap::isSocketName(const QString &devicePath, const QString &socketNameDir)
+{
+    return isInFolder(devicePath, socketNameDir);
+}
+
+bool PortMap::sameDevice(const QString &a, const QString &b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
+        return false;
+    const auto device = [](const QString &name) {
+        const QFileInfo info(name);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    return device(a) == device(b);
 }

@@ -57,6 +57,23 @@ public:
     // Whether the path is one of those stable names.
     static bool isStableName(const QString &devicePath, const QString &stableNameDir);
 
+    // The socket name of the device: the link in socketNameDir (the system's
+    // /dev/serial/by-path, named after the USB path the adapter is plugged in
+    // through) that leads to it, first by name when there are several; empty
+    // for a device without one. Unlike a stable name it tells two identical
+    // adapters apart, which may have the same stable name or none, and it
+    // stays with the hub socket: another cable plugged in there takes the
+    // port over.
+    static QString socketName(const QString &devicePath, const QString &socketNameDir);
+    // Whether the path is one of those socket names.
+    static bool isSocketName(const QString &devicePath, const QString &socketNameDir);
+
+    // Whether the two names lead to the same device: the same path once
+    // links are followed (a stable name, a socket name and the device path
+    // itself all do). A name that leads to no device that exists now is
+    // compared as written, tidied; an empty name is no device.
+    static bool sameDevice(const QString &a, const QString &b);
+
 private:
     QStringList m_paths; // PortCount entries
 };

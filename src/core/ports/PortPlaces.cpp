@@ -12,6 +12,7 @@ PortPlaces PortPlaces::system()
                        QStringLiteral("/etc/locks"),       QStringLiteral("/tmp")};
     places.processDir = QStringLiteral("/proc");
     places.stableNameDir = QStringLiteral("/dev/serial/by-id");
+    places.socketNameDir = QStringLiteral("/dev/serial/by-path");
     places.ownPid = QCoreApplication::applicationPid();
     return places;
 }

@@ -105,6 +105,7 @@ PortReport PortReport::describe(int port, const QString &devicePath,
     report.adapter = PortAdapter::find(devicePath, adapters).value_or(PortAdapter());
     if (report.adapter.location.isEmpty())
         report.adapter.location = devicePath;
+    report.socketName = PortMap::socketName(devicePath, places.socketNameDir);
 
     QSerialPort::SerialPortError error = QSerialPort::NoError;
     if (ProbePort(devicePath, &report.reason, &report.holder, places, &error)) {

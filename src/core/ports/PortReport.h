@@ -47,15 +47,19 @@ struct PortReport {
     int port = 0; // 1..16
     QString devicePath;
     PortAdapter adapter; // only the location when the system tells nothing more
+    // The link in places' socketNameDir that leads to the device, however
+    // devicePath names it (the device, its stable name or this very link);
+    // empty when the device is in no USB socket or does not exist.
+    QString socketName;
     State state = State::Failed;
     std::optional<PortHolder> holder;
     QString reason;      // the system's reason when it cannot be opened
     QString accessGroup; // NoPermission: the group whose members may open it
 
     // Every port of the map that stands for a device, in port order, each
-    // probed now (ProbePort, with the holder looked for in places) and
-    // matched with its entry in adapters. Ports without a device are left
-    // out.
+    // probed now (ProbePort, with the holder looked for in places), matched
+    // with its entry in adapters and with its socket name. Ports without a
+    // device are left out.
     static QList<PortReport> describe(const PortMap &map,
                                       const QList<PortAdapter> &adapters = PortAdapter::system(),
                                       const PortPlaces &places = PortPlaces::system());

@@ -179,6 +179,9 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(t.fleetPortText, table, 1181);
     take(t.fleetOptionsText, table, 1182);
     take(t.fleetStartHintText, table, 1183);
+    take(t.portSocketText, table, 1184);
+    take(t.tieToSocketText, table, 1185);
+    take(t.tiedToSocketText, table, 1186);
     take(t.fastTransferText, table, 1110);
     take(t.editMenuText, table, 1111);
     take(t.undoText, table, 1112);

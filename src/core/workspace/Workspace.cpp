@@ -102,6 +102,24 @@ bool Workspace::choosePortDevice(int port, const QString &devicePath)
     return true;
 }
 
+bool Workspace::tiePortDevice(int port, const QString &devicePath)
+{
+    if (!mayTiePort(port) || devicePath.trimmed().isEmpty())
+        return false;
+    if (m_portDevices.size() < PortCount)
+        m_portDevices.resize(PortCount);
+    m_portDevices[port - 1] = devicePath;
+    m_chosenPortDevices[port - 1] = devicePath;
+    return true;
+}
+
+bool Workspace::mayTiePort(int port) const
+{
+    return port >= 1 && port <= PortCount &&
+           (m_portDevices.value(port - 1).trimmed().isEmpty() ||
+            !m_chosenPortDevices.at(port - 1).isEmpty());
+}
+
 QString Workspace::portDevicePath() const
 {
     return PortMap(m_portDevices, PortMap::systemDevices()).devicePath(m_portNumber);

@@ -63,10 +63,21 @@ public:
     // chosenPortDevices(), in the settings. A port that has its own device
     // keeps it; the result says whether the port was tied.
     bool choosePortDevice(int port, const QString &devicePath);
-    // The devices tied by choosePortDevice this run (index 0 is port 1),
-    // empty for the others: the settings keys to add at shut-down.
+    // Ties the port to the given device at the user's word (the socket name
+    // of the USB socket its adapter is plugged into), in place of the device
+    // this run tied it to, if any; kept in the settings as choosePortDevice
+    // keeps its devices. A port whose device the settings name keeps it; the
+    // result says whether the port was tied.
+    bool tiePortDevice(int port, const QString &devicePath);
+    // Whether tiePortDevice would tie the port: it follows the system's list,
+    // or this run tied it.
+    bool mayTiePort(int port) const;
+    // The devices tied by choosePortDevice and tiePortDevice this run (index
+    // 0 is port 1), empty for the others: the settings keys to add at
+    // shut-down.
     const QStringList &chosenPortDevices() const { return m_chosenPortDevices; }
-    // Where the system tells who holds a device and which stable name it has.
+    // Where the system tells who holds a device and which stable name and
+    // socket name it has.
     const PortPlaces &portPlaces() const { return m_portPlaces; }
     void setPortPlaces(const PortPlaces &places) { m_portPlaces = places; }
 
