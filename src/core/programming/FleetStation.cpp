@@ -6,26 +6,10 @@
 #include "core/workspace/Workspace.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
 
-namespace
-{
-
-// TODO(merge): PortMap::sameDevice
-bool sameDevice(const QString &a, const QString &b)
-{
-    const auto canonical = [](const QString &path) {
-        const QFileInfo info(path);
-        const QString real = info.canonicalFilePath();
-        return real.isEmpty() ? info.absoluteFilePath() : real;
-    };
-    return canonical(a) == canonical(b);
-}
-
-} // namespace
 
 // One lane: lives on the lane's thread, makes the link, the copy of the
 // configuration and the run there, runs it, and takes them down there
@@ -152,7 +136,7 @@ QString FleetStation::laneConflict(const QList<Lane> &lanes)
         return QStringLiteral("no port given");
     for (int a = 0; a < lanes.size(); ++a) {
         for (int b = a + 1; b < lanes.size(); ++b) {
-            if (sameDevice(lanes.at(a).device, lanes.at(b).device))
+            if (PortMap::sameDevice(lanes.at(a).device, lanes.at(b).device))
                 return QStringLiteral("%1 and %2 are the same device (%3)")
                     .arg(lanes.at(a).portName, lanes.at(b).portName, lanes.at(b).device);
         }
