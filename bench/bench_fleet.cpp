@@ -30,13 +30,23 @@
 // swaps are all alike, so the radios all arrive at the same point between
 // two polls: "noticed" is one sample of that wait, not its mean.
 //
-// Usage: bench_fleet [radios] [radios on the pseudo-terminal]
-//        (default 6 on the simulated line, 2 on the pseudo-terminal; 0
-//        leaves the pseudo-terminal out)
+// Then several cables at once: a station of 1, 2 and 4 lanes, each lane a
+// row of radios of its own on a pseudo-terminal paced at line rate (the
+// radios served by this program's main thread, each lane on its own
+// thread), all rows alike. Real time from the start to the last radio done,
+// radios per hour over all lanes, the wall time against one lane's, and the
+// CPU time of the whole process (lanes and virtual radios) per radio.
+//
+// Usage: bench_fleet [radios] [radios on the pseudo-terminal] [radios per lane]
+//        (default 6 on the simulated line, 2 on the pseudo-terminal, 3 per
+//        lane; 0 leaves the pseudo-terminal or the lanes out)
 // Expected: the simulated and the real figures within a few percent; the
-// program's share of a cycle falls as the swap time grows.
+// program's share of a cycle falls as the swap time grows; four lanes take
+// at most 1.3 times the wall time of one (close to four times the radios per
+// hour), at no more CPU per radio than one lane.
 
 #include "core/programming/FleetRun.h"
+#include "core/programming/FleetStation.h"
 #include "core/radio/SerialLink.h"
 #include "core/workspace/Workspace.h"
 #include "sim/VirtualRadio.h"
@@ -45,10 +55,15 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -198,6 +213,74 @@ void printRow(int swapMs, bool fast, const Figures &f, const char *note = "")
                 f.cycleMs / 1000, f.share(), f.failures, note);
 }
 
+// The process's CPU time so far, all threads, in milliseconds.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct LaneFigures {
+    int radios = 0; // done, over all lanes
+    int failures = 0;
+    double wallMs = 0;
+    double cpuMs = 0;
+    bool complete = false;
+};
+
+// `lanes` rows of `perLane` radios, each on a pseudo-terminal of its own,
+// written by one station.
+LaneFigures runLanes(int lanes, int perLane, int swapMs, bool fast)
+{
+    LaneFigures figures;
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<VirtualRadio>> radios;
+    QList<FleetStation::Lane> list;
+    for (int lane = 0; lane < lanes; ++lane) {
+        auto radio = std::make_unique<VirtualRadio>();
+        if (!radio->start()) {
+            std::fprintf(stderr, "bench_fleet: no pseudo-terminal: %s\n",
+                         qPrintable(radio->errorString()));
+            return figures;
+        }
+        radio->setPacing(true);
+        radio->setRowOfRadios(perLane, StayMs, swapMs - StayMs);
+        list << FleetStation::Lane{radio->devicePath(), QStringLiteral("COM%1").arg(lane + 1)};
+        radios.push_back(std::move(radio));
+    }
+    Workspace workspace;
+    prepare(workspace, fast);
+    FleetStation station;
+    FleetRun::Options options;
+    options.write.backupDir = dir.filePath(QStringLiteral("backups"));
+    options.count = lanes * perLane;
+    options.logPath = dir.filePath(QStringLiteral("fleet-log.csv"));
+    station.setOptions(options);
+    station.setLanes(list);
+    QObject::connect(&station, &FleetStation::radioDone, &station,
+                     [](int lane, const FleetRun::Radio &radio) {
+                         if (!radio.ok)
+                             std::fprintf(stderr, "bench_fleet: lane %d, radio %d: %s\n", lane + 1,
+                                          radio.number, qPrintable(radio.failure));
+                     });
+    // A station that waits for ever shows as one that failed.
+    QTimer::singleShot(options.count * (swapMs + SpareMsPerRadio), &station,
+                       [&station] { station.requestStop(); });
+
+    QElapsedTimer wall;
+    const double cpuBefore = cpuMs();
+    wall.start();
+    const FleetRun::Ending ending = station.run(workspace);
+    figures.wallMs = wall.nsecsElapsed() / 1e6;
+    figures.cpuMs = cpuMs() - cpuBefore;
+    figures.radios = int(station.radios().size());
+    figures.failures = station.failedCount() + (options.count - figures.radios);
+    figures.complete = ending == FleetRun::Ending::Done && figures.radios == options.count;
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -241,6 +324,33 @@ int main(int argc, char *argv[])
                               "  pseudo-terminal: cycle %+.1f%% of the simulated",
                               100 * (pty.cycleMs / simulated.cycleMs - 1));
             printRow(swapMs, fast, pty, note);
+        }
+    }
+
+    const int perLane = argc > 3 ? qMax(0, atoi(argv[3])) : 3;
+    if (perLane > 0) {
+        const int swapMs = SwapMs[0];
+        std::printf("\nseveral cables at once: %d radios per lane, swap %.1f s, backup and "
+                    "read-back on, pseudo-terminals paced at 9600 bit/s, real time:\n",
+                    perLane, swapMs / 1000.0);
+        std::printf("  lanes  transfer  radios   wall s   radios/h  wall vs 1 lane  "
+                    "CPU ms/radio  CPU vs 1 lane  failures\n");
+        for (const bool fast : {false, true}) {
+            LaneFigures one;
+            for (const int lanes : {1, 2, 4}) {
+                const LaneFigures f = runLanes(lanes, perLane, swapMs, fast);
+                if (lanes == 1)
+                    one = f;
+                failures += f.failures + (f.complete ? 0 : 1);
+                const double perRadioCpu = f.radios > 0 ? f.cpuMs / f.radios : 0;
+                const double oneCpu = one.radios > 0 ? one.cpuMs / one.radios : 0;
+                std::printf("  %5d  %-8s  %6d  %7.1f  %9.1f  %13.2fx  %12.1f  %12.2fx  %8d%s\n",
+                            lanes, fast ? "fast" : "default", f.radios, f.wallMs / 1000,
+                            f.wallMs > 0 ? f.radios * 3600000.0 / f.wallMs : 0.0,
+                            one.wallMs > 0 ? f.wallMs / one.wallMs : 0.0, perRadioCpu,
+                            oneCpu > 0 ? perRadioCpu / oneCpu : 0.0, f.failures,
+                            f.complete ? "" : "  incomplete");
+            }
         }
     }
     return failures == 0 ? 0 : 1;
