@@ -147,6 +147,8 @@ private Q_SLOTS:
     void interruptedReadEndsProgramming();
     void identify_data();
     void identify();
+    void portHeldByAnotherProgramIsNamed_data();
+    void portHeldByAnotherProgramIsNamed();
     void traceOfEveryExchange();
     void fleetWritesARowOfRadios();
     void fleetOnSeveralPortsAtOnce();
@@ -714,6 +716,43 @@ void TestCli::interruptedReadEndsProgramming()
 // another program holds: a line for each, in port order, with the state in
 // one column; the system's devices stand for the other numbers, and a number
 // without a device has no line.
+// A port another program holds (here another run of the tool, waiting for
+// a radio) is named by its holder, whatever the command: not by the
+// system's words for the lock, which would send the user to the groups.
+void TestCli::portHeldByAnotherProgramIsNamed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("identify") << QStringList{"identify"};
+    QTest::newRow("read") << QStringList{"read", "-o", "radio.q42"};
+    QTest::newRow("write") << QStringList{"write", "@file", "--no-backup"};
+}
+
+void TestCli::portHeldByAnotherProgramIsNamed()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(startRadio());
+    m_radio->setSilent(true);
+    const QString file = makeFile("held.q42", kChannel);
+    arguments.replaceInStrings("@file", file);
+    arguments.replaceInStrings("radio.q42", path("radio.q42"));
+    QProcess holder;
+    holder.start(QStringLiteral(KT_CLI_TOOL),
+                 {"fleet", file, "--port", m_radio->devicePath(), "--log", path("fleet.csv")});
+    QVERIFY(holder.waitForStarted());
+    // Holding the port once it polls.
+    QTRY_VERIFY(!m_radio->commands().isEmpty());
+
+    const qint64 pid = holder.processId();
+    const Run run = cli(arguments + QStringList{"--port", m_radio->devicePath()});
+    holder.terminate();
+    holder.waitForFinished();
+
+    QCOMPARE(run.exitCode, 3);
+    const QString said = run.errLines.join('\n');
+    QVERIFY2(said.contains(QStringLiteral("held by ktprog-cli (%1)").arg(pid)), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("Permission")), qPrintable(said));
+}
+
 void TestCli::identify_data()
 {
     QTest::addColumn<QString>("radio"); // a band, "silent" or "unknown model"

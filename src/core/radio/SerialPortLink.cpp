@@ -1,5 +1,7 @@
 #include "core/radio/SerialPortLink.h"
 
+#include "core/ports/PortHolder.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -41,7 +43,11 @@ bool SerialPortLink::open(const QString &devicePath)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_errorString = m_port.errorString();
+        // A device another program holds is named by its holder ("held by
+        // minicom (1234)"): the system's words for it ("Permission error
+        // while locking the device") send the user to the access groups.
+        const std::optional<PortHolder> holder = PortHolder::find(devicePath);
+        m_errorString = holder ? holder->describe() : m_port.errorString();
         return false;
     }
     // A pseudo-terminal refuses the modem lines; the radio does not need them.
