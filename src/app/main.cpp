@@ -12,34 +12,67 @@
 #include <QScreen>
 #include <QTimer>
 
-int main(int argc, char *argv[])
+namespace
 {
-    QApplication app(argc, argv);
+
+// The program's options; the names and version are set first.
+void describeOptions(QCommandLineParser &parser, const QCommandLineOption &configDir,
+                     const QCommandLineOption &demo)
+{
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT_VERSION));
-    // The desktop entry, the icon and the metainfo share this id.
-    QGuiApplication::setDesktopFileName(QStringLiteral(KT_APP_ID));
-    QApplication::setWindowIcon(programIcon());
-
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Programming software for the KT-100 series of handheld FM radios."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(configDir);
+    parser.addOption(demo);
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A channel file (.q42) to open, as Open does."),
+                                 QStringLiteral("[FILE.q42]"));
+}
+
+// Whether the command line only asks for the help or the version: those
+// print and end without a display, so they work over ssh and in scripts.
+bool onlyAsksToPrint(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-h" || argument == "--help" || argument == "-?" ||
+            argument == "--help-all" || argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
     const QCommandLineOption configDir(
         QStringLiteral("config-dir"),
         QStringLiteral("Read and write sysini.ini and userini.ini in <dir> instead of the "
                        "program's folder."),
         QStringLiteral("dir"));
-    parser.addOption(configDir);
     const QCommandLineOption demo(
         QStringLiteral("demo"),
         QStringLiteral("Demo mode: port 1 is a virtual radio holding a sample configuration, "
                        "so Read and Write work with no radio at hand."));
-    parser.addOption(demo);
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A channel file (.q42) to open, as Open does."),
-                                 QStringLiteral("[FILE.q42]"));
+    if (onlyAsksToPrint(argc, argv)) {
+        QCoreApplication printing(argc, argv);
+        QCommandLineParser parser;
+        describeOptions(parser, configDir, demo);
+        parser.process(printing); // prints and ends the program
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    // The desktop entry, the icon and the metainfo share this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KT_APP_ID));
+    QApplication::setWindowIcon(programIcon());
+
+    QCommandLineParser parser;
+    describeOptions(parser, configDir, demo);
     parser.process(app);
     if (parser.positionalArguments().size() > 1)
         parser.showHelp(2);
