@@ -77,21 +77,33 @@ QList<QStringList> channelRows(const ChannelTable &channels)
     return rows;
 }
 
+// Each setting under the caption the function options window gives it in
+// the interface language (its file key where the language has none), its
+// value, and a mark on those the window does not show.
 QList<QStringList> settingRows(const Workspace &workspace)
 {
     using FS = FunctionSettings;
     const FS &functions = workspace.functions();
+    const LanguageTexts &texts = workspace.texts();
+    const auto caption = [&texts](int index, const QString &key) {
+        const QString text = texts.settingCaptions.value(index).trimmed();
+        return text.isEmpty() ? key : text;
+    };
     QList<QStringList> rows;
     for (int list = 0; list < FS::ListCount; ++list) {
         const QString text = functions.currentText(FS::List(list));
-        rows << QStringList{FS::key(FS::List(list)), text.isEmpty() ? kNone : text};
+        QStringList row{caption(list, FS::key(FS::List(list))), text.isEmpty() ? kNone : text};
+        if (!FS::isVisible(FS::List(list)))
+            row << texts.hiddenSettingText;
+        rows << row;
     }
     for (int check = 0; check < FS::CheckCount; ++check) {
         const bool on = functions.isChecked(FS::Check(check));
-        rows << QStringList{FS::key(FS::Check(check)),
-                            on ? workspace.texts().onWord : workspace.texts().offWord};
+        rows << QStringList{caption(FS::ListCount + check, FS::key(FS::Check(check))),
+                            on ? texts.onWord : texts.offWord};
     }
-    rows << QStringList{FS::keyTimeKey(), functions.keyTimeSeconds() + QStringLiteral(" s")};
+    rows << QStringList{caption(FS::ListCount + FS::CheckCount, FS::keyTimeKey()),
+                        functions.keyTimeSeconds() + QStringLiteral(" s")};
     return rows;
 }
 
@@ -111,10 +123,16 @@ int displayWidth(const QString &text)
 QString format(const Workspace &workspace)
 {
     const QString band = workspace.bands().currentText();
-    QStringList lines = alignedLines({{QStringLiteral("Model:"), workspace.modelText()},
-                                      {QStringLiteral("Band:"), band.isEmpty() ? kNone : band}});
+    // The interface language's words throughout.
+    const LanguageTexts &texts = workspace.texts();
+    const auto label = [](const QString &word, const char *english) {
+        return (word.isEmpty() ? QString::fromLatin1(english) : word) + QLatin1Char(':');
+    };
+    QStringList lines =
+        alignedLines({{label(texts.diff.model, "Model"), workspace.modelText()},
+                      {label(texts.diff.band, "Band"), band.isEmpty() ? kNone : band}});
     lines << QString() << alignedLines(channelRows(workspace.channels()));
-    lines << QString() << QStringLiteral("Function settings:");
+    lines << QString() << label(texts.functionOptionsTitle, "Function settings");
     for (const QString &line : alignedLines(settingRows(workspace)))
         lines << kGap + line;
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -32,7 +32,8 @@ int run(Workspace &workspace, const Invocation &inv)
 const CommandRecord showCommand = {
     "show",
     Invocation::Command::Show,
-    {{"show FILE.q42", "print the configuration of a channel file"}},
+    {{"show FILE.q42", "print the configuration of a channel file, in the words of\n"
+                       "the interface language (--lang)"}},
     {"json"},
     1,
     run,

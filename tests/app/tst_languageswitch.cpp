@@ -352,6 +352,8 @@ private Q_SLOTS:
                                                  {b.portSocketText, 1184},
                                                  {b.tieToSocketText, 1185},
                                                  {b.tiedToSocketText, 1186},
+                                                 {b.functionOptionsTitle, 20},
+                                                 {b.hiddenSettingText, 1220},
                                                  {b.importItemText, 1070},
                                                  {b.exportItemText, 1071},
                                                  {b.importCaption, 1072},

@@ -323,9 +323,14 @@ void TestCli::readThenShow()
     // A receive-only channel shows a dash where its transmit frequency is.
     QVERIFY(hasLine("^02  403\\.00000  OFF +- +OFF"));
     QVERIFY(hasLine("^05$"));
-    QVERIFY(hasLine("^  Squelch +2$"));
-    QVERIFY(hasLine("^  Open Beep +ON$"));
-    QVERIFY(hasLine("^  Key Time +1\\.5 s$"));
+    // The settings under the window's captions, values included; the ones
+    // the window does not show are marked.
+    QVERIFY(hasLine("^  Squelch Level +2$"));
+    QVERIFY(hasLine("^  Power-On Beep +ON$"));
+    QVERIFY(hasLine("^  Long Press \\(s\\) +1\\.5 s$"));
+    QVERIFY(hasLine("^  Frequency Step +\\S+ +\\(not in the window\\)$"));
+    QVERIFY(hasLine("^  P1 Long +\\S.*\\S$"));
+    QVERIFY(!hasLine("^  P1 Long .*not in the window"));
 }
 
 // A file's long-press time beyond the range is held to it; show prints the
@@ -341,7 +346,7 @@ void TestCli::showPrintsTheKeyTimeTheRadioGets()
     const Run show = cli({"show", file});
     QCOMPARE(show.exitCode, 0);
     const QStringList lines = show.out.split('\n');
-    QVERIFY2(!lines.filter(QRegularExpression("^  Key Time +2\\.5 s$")).isEmpty(),
+    QVERIFY2(!lines.filter(QRegularExpression("^  Long Press \\(s\\) +2\\.5 s$")).isEmpty(),
              qPrintable(show.out));
 }
 
@@ -359,7 +364,7 @@ void TestCli::showPrintsACellWithNulWhole()
     QCOMPARE(show.exitCode, 0);
     QVERIFY2(show.out.contains(withNul), qPrintable(show.out));
     // The settings after the channels, down to the last line.
-    QVERIFY2(show.out.contains(QRegularExpression("\n  Key Time +1\\.5 s\n$")),
+    QVERIFY2(show.out.contains(QRegularExpression("\n  Long Press \\(s\\) +1\\.5 s\n$")),
              qPrintable(show.out));
 }
 

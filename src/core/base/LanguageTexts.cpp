@@ -152,6 +152,8 @@ LanguageTexts LanguageTexts::builtIn()
     texts.portSocketText = QStringLiteral("USB 插口：%1");
     texts.tieToSocketText = QStringLiteral("固定到此插口");
     texts.tiedToSocketText = QStringLiteral("%1 已固定为此 USB 插口，不论插的是哪根线");
+    texts.functionOptionsTitle = QStringLiteral("功能选项");
+    texts.hiddenSettingText = QStringLiteral("（窗口中不显示）");
     texts.fastTransferText = QStringLiteral("快速传输");
     texts.editMenuText = QStringLiteral("编辑");
     texts.undoText = QStringLiteral("撤消");

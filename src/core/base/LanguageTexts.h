@@ -190,6 +190,8 @@ struct LanguageTexts {
     QString portSocketText;         // port dialog: %1 the socket name of the checked port's device
     QString tieToSocketText;        // port dialog: the button that ties the port to that USB socket
     QString tiedToSocketText;       // port dialog: %1 (COM1 to COM16) stays with its USB socket
+    QString functionOptionsTitle;   // the function options window's title
+    QString hiddenSettingText;      // a setting the function options window does not show
     QString fastTransferText;  // port dialog: each step moves on as soon as the radio has answered
     QString editMenuText;      // the Edit menu
     QString undoText;          // Edit menu: take back the last step

@@ -182,6 +182,8 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(t.portSocketText, table, 1184);
     take(t.tieToSocketText, table, 1185);
     take(t.tiedToSocketText, table, 1186);
+    take(t.functionOptionsTitle, table, 20);
+    take(t.hiddenSettingText, table, 1220);
     take(t.fastTransferText, table, 1110);
     take(t.editMenuText, table, 1111);
     take(t.undoText, table, 1112);
