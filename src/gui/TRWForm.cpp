@@ -173,7 +173,9 @@ void TRWForm::showOutcome(const Exchange::Report &report, const QString &success
     switch (report.result) {
     case Exchange::Result::Success:
         ProgressBar1->setValue(ProgressBar1->maximum());
-        setStatusText(QStringLiteral("     ") + successText);
+        // The trace of an exchange that went well is wanted too (to compare
+        // with one that did not): the status line names it.
+        setStatusText(QStringLiteral("     ") + successText + traceNote());
         return;
     case Exchange::Result::PortError:
         showPortError(report.portErrorReason);
@@ -314,6 +316,14 @@ void TRWForm::attachTrace()
 void TRWForm::detachTrace()
 {
     m_link->setTrace(nullptr);
+}
+
+QString TRWForm::traceNote() const
+{
+    if (!m_workspace.recordTrace() || !m_trace)
+        return QString();
+    return QStringLiteral("   ") +
+           m_workspace.texts().traceFileText.arg(QDir::toNativeSeparators(m_trace->path()));
 }
 
 QString TRWForm::withTraceLine(const QString &detail) const

@@ -88,6 +88,8 @@ private:
     void detachTrace();
     // The failure details with the trace file's line when one was recorded.
     QString withTraceLine(const QString &detail) const;
+    // "   Link trace: <file>" while exchanges are traced; empty otherwise.
+    QString traceNote() const;
     void setStatusText(const QString &text);
 
     Workspace &m_workspace;

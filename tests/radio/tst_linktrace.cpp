@@ -192,6 +192,11 @@ private Q_SLOTS:
         // Handshake, start, three reads; the end command gets no answer.
         QCOMPARE(echoes, 5);
         QVERIFY(lines.contains(QStringLiteral("RX  06 00 06  acknowledge")));
+        // Its silence is written as the protocol has it, not as a fault.
+        const qsizetype end = lines.indexOf(QRegularExpression(QStringLiteral("TX  64 01 6F .*")));
+        QVERIFY2(end > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.value(end + 1),
+                 QStringLiteral("RX  64 01 6F 0A  echo only; no answer expected"));
     }
 
     // Identify: the opening, the band and the information block, the

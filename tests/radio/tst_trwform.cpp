@@ -576,7 +576,10 @@ private Q_SLOTS:
         item->setChecked(on);
         QCOMPARE(s->workspace().recordTrace(), on);
 
-        QCOMPARE(runDialog(*s, &TMainForm::ToolButton4Click).boxText, QString());
+        const Outcome read = runDialog(*s, &TMainForm::ToolButton4Click);
+        QCOMPARE(read.boxText, QString());
+        // A read that went well names its trace too, on the status line.
+        QCOMPARE(read.statusText.contains(QStringLiteral("KT-700/traces/")), on);
         s->radio.setSilent(true);
         const Outcome out = runDialog(*s, &TMainForm::ToolButton4Click);
 

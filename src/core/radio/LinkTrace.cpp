@@ -82,14 +82,24 @@ void LinkTrace::setTimeSource(std::function<quint32()> ticks)
 
 void LinkTrace::sent(const QByteArray &frame)
 {
+    // The radio leaves programming mode on the end command (its bytes and
+    // the check byte) without a word.
+    m_lastFrameHex = QString::fromLatin1(frame.toHex().toUpper());
+    m_answerExpected = !(m_lastFrameHex.size() == Protocol::EndCommand.size() + 2 &&
+                         m_lastFrameHex.startsWith(Protocol::EndCommand));
     write(line(elapsedMs(), Direction::Sent, frame, commandMeaning(frame)));
 }
 
 void LinkTrace::received(const QString &answerHex, qint64 at)
 {
     const QByteArray bytes = QByteArray::fromHex(answerHex.toLatin1());
-    write(line(at < 0 ? elapsedMs() : at, Direction::Received, bytes,
-               answerWord(classify(answerHex))));
+    // A single-wire cable's echo of such a command stays: nothing follows it.
+    const QString meaning = m_answerExpected      ? answerWord(classify(answerHex))
+                            : answerHex.isEmpty() ? QStringLiteral("no answer expected")
+                            : answerHex == m_lastFrameHex
+                                ? QStringLiteral("echo only; no answer expected")
+                                : answerWord(classify(answerHex));
+    write(line(at < 0 ? elapsedMs() : at, Direction::Received, bytes, meaning));
 }
 
 void LinkTrace::event(const QString &text, const QByteArray &bytes, qint64 at)

@@ -90,6 +90,8 @@ private:
 
     std::unique_ptr<QFile> m_file;
     std::function<void(const QString &)> m_sink;
+    bool m_answerExpected = true; // the last command sent has an answer
+    QString m_lastFrameHex;
     QString m_path;
     QString m_errorString;
     QElapsedTimer m_clock;
