@@ -1,4 +1,5 @@
 #include "core/base/StringTable.h"
+#include "core/editing/EditHistory.h"
 #include "core/programming/SafeWrite.h"
 #include "core/radio/LinkTrace.h"
 #include "core/radio/MemoryMap.h"
@@ -559,6 +560,40 @@ private Q_SLOTS:
     // 工具 › Record link trace (off at start): while on, every exchange of
     // the dialog goes into a trace file in the user's data folder, and the
     // failure box's details end with that file.
+    // Opening the dialog and closing it unused changes nothing the user can
+    // tell: the short keys a model puts back as the dialog opens are no
+    // unsaved change and no undo step.
+    void openingAndClosingLeavesNoChange()
+    {
+        auto s = start();
+        Workspace &ws = s->workspace();
+        ws.setModelIndex(0); // a model whose short keys go back as the dialog opens
+        QVERIFY(ws.model().resetsShortKeys);
+        ws.functions().setIndex(FunctionSettings::ShortKey0, 1);
+        ws.functions().setIndex(FunctionSettings::ShortKey1, 1);
+        EditHistory &history = s->program->history();
+        history.markSaved();
+        const int steps = history.stack().count();
+        const QString lastStep = history.undoText();
+        QVERIFY(!s->main()->isWindowModified());
+
+        bool shown = false;
+        QString text, detail;
+        readNextBox(&shown, &text, nullptr, &detail);
+        s->main()->ToolButton4Click();
+
+        QVERIFY(shown);
+        QCOMPARE(text, QString());
+        // The dialog did put them back ...
+        QCOMPARE(ws.functions().index(FunctionSettings::ShortKey0), 0);
+        // ... and nothing counts as changed.
+        history.commitPending();
+        QCOMPARE(history.stack().count(), steps);
+        QVERIFY(!history.isModified());
+        QVERIFY(!s->main()->isWindowModified());
+        QCOMPARE(history.undoText(), lastStep);
+    }
+
     void traceItemRecordsTheExchanges_data()
     {
         QTest::addColumn<bool>("on");

@@ -18,12 +18,26 @@ bool sameCell(int column, const QString &a, const QString &b)
     return meaning != ChannelWords::Meaning::None && meaning == ChannelWords::meaning(column, b);
 }
 
+// The function settings as the user has them: the P1 and P2 short presses,
+// which the user can neither see nor change (and the read/write dialog puts
+// back for some models as it opens), are no change of theirs.
+bool sameForTheUser(FunctionSettings::State a, FunctionSettings::State b)
+{
+    for (const FunctionSettings::List hidden :
+         {FunctionSettings::ShortKey0, FunctionSettings::ShortKey1}) {
+        a.indices[hidden] = b.indices[hidden];
+        a.enabled[hidden] = b.enabled[hidden];
+    }
+    return a == b;
+}
+
 // The same configuration, whatever language its words are in: the channels
 // and settings, the model and the band; not the header row, the caption or
 // the interface language.
 bool sameConfiguration(const EditHistory::Snapshot &a, const EditHistory::Snapshot &b)
 {
-    if (a.functions != b.functions || a.modelIndex != b.modelIndex || a.bandIndex != b.bandIndex)
+    if (!sameForTheUser(a.functions, b.functions) || a.modelIndex != b.modelIndex ||
+        a.bandIndex != b.bandIndex)
         return false;
     for (int row = 1; row < ChannelTable::RowCount; ++row) {
         for (int column = 1; column < ChannelTable::ColumnCount; ++column) {
@@ -38,8 +52,9 @@ bool sameConfiguration(const EditHistory::Snapshot &a, const EditHistory::Snapsh
 
 bool EditHistory::Snapshot::operator==(const Snapshot &other) const
 {
-    return cells == other.cells && functions == other.functions && modelIndex == other.modelIndex &&
-           caption == other.caption && bandIndex == other.bandIndex && language == other.language;
+    return cells == other.cells && sameForTheUser(functions, other.functions) &&
+           modelIndex == other.modelIndex && caption == other.caption &&
+           bandIndex == other.bandIndex && language == other.language;
 }
 
 // One step: the configuration before and after it, and the cell it was made in.
