@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -63,6 +64,9 @@ TMainForm::TMainForm(Workspace &workspace, const SettingsStore &settings, QWidge
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
+    // On a small screen every child window stays whole in view; their
+    // contents scroll.
+    m_mdi->viewport()->installEventFilter(new ChildrenInView(m_mdi));
 
     m_menus = std::make_unique<MainMenus>(*this, m_workspace);
     m_edits =
@@ -163,6 +167,43 @@ void TMainForm::connectMenus()
         ComboBox1Change();
         m_edits->record([this] { return m_menus->Label2->text(); });
     });
+}
+
+ChildrenInView::ChildrenInView(QMdiArea *area) : QObject(area), m_area(area) {}
+
+bool ChildrenInView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The viewport's own size: the area's is not passed on to it yet when
+    // the area hears of its resize.
+    if (watched == m_area->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fit();
+    return false;
+}
+
+void ChildrenInView::fit()
+{
+    const QRect room = m_area->viewport()->rect();
+    // An area not laid out yet says nothing about the screen.
+    if (room.width() < 200 || room.height() < 200)
+        return;
+    for (QMdiSubWindow *child : m_area->subWindowList()) {
+        if (child->isMaximized() || child->isMinimized())
+            continue;
+        QRect g = child->geometry();
+        // The size the window would have: its own, unless it is the one
+        // given here (then the one it had before), so that it grows back.
+        const auto given = m_given.constFind(child);
+        if (given == m_given.cend() || *given != g.size())
+            m_wanted[child] = g.size();
+        g.setSize(m_wanted.value(child).boundedTo(room.size()));
+        // Moved back in from the right and the bottom, never past the top.
+        g.moveLeft(qMax(0, qMin(g.left(), room.width() - g.width())));
+        g.moveTop(qMax(0, qMin(g.top(), room.height() - g.height())));
+        m_given[child] = g.size();
+        if (g != child->geometry())
+            child->setGeometry(g);
+    }
 }
 
 ChildWindow *TMainForm::addChild(QWidget *content, const QString &name, QSize size, QPoint at)

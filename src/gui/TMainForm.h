@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include <QHash>
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
 
 class ChildWindow;
@@ -30,6 +32,24 @@ class Workspace;
 // options and the radio information windows, with the menus, the tool bar and
 // its model list, and the status bar. It runs the start-up steps when it is
 // first shown and writes sysini.ini once when it closes.
+// Keeps every child window of the area whole in view as the area changes
+// size (a small screen, a window made smaller): moved in, and made smaller
+// where it does not fit; the windows' contents scroll.
+class ChildrenInView : public QObject
+{
+public:
+    explicit ChildrenInView(QMdiArea *area);
+    void fit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QMdiArea *m_area;
+    QHash<const QMdiSubWindow *, QSize> m_wanted; // each window's own size
+    QHash<const QMdiSubWindow *, QSize> m_given;  // the size fit() gave it last
+};
+
 class TMainForm : public QMainWindow
 {
     Q_OBJECT

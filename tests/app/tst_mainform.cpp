@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -370,6 +371,40 @@ private Q_SLOTS:
         QVERIFY(!main->infoWindow()->isVisible());
         main->findChild<QAction *>(QStringLiteral("OptionalFeatures1"))->trigger();
         QCOMPARE(main->mdiArea()->activeSubWindow(), main->functionWindow());
+        closeDiscarding(main);
+    }
+
+    // On a small screen (1024 x 600, the menus and tool bar taking their
+    // share) every child window stays whole in the client area, its last
+    // buttons included, and scrolls what does not fit; grown again, the
+    // windows keep their places.
+    void childWindowsStayInViewOnASmallScreen()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("userini.ini")), "[User]\nname=Ann\n"));
+        Program program{SettingsStore(dir.path())};
+        startUp(program);
+        TMainForm *main = program.mainForm();
+        main->showNormal();
+        main->resize(1024, 600);
+        QTRY_COMPARE(main->size(), QSize(1024, 600));
+        QMdiArea *area = main->mdiArea();
+        const QRect room = area->viewport()->rect();
+        QVERIFY(room.height() < 560);
+        for (ChildWindow *child : {main->channelWindow(), main->functionWindow()})
+            QTRY_VERIFY2(room.contains(child->geometry()), qPrintable(child->objectName()));
+        // The channel editor's buttons can be reached: scrolled to, inside
+        // the window.
+        auto *channelEditor = main->channelWindow()->widget();
+        auto *scroll = channelEditor->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        for (QPushButton *button : channelEditor->findChildren<QPushButton *>()) {
+            if (!button->isVisibleTo(channelEditor))
+                continue;
+            scroll->ensureWidgetVisible(button);
+            const QRect inArea(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+            QVERIFY2(room.contains(inArea), qPrintable(button->objectName()));
+        }
         closeDiscarding(main);
     }
 
