@@ -381,7 +381,7 @@ void Tchannel::StringGrid1KeyDown(int key)
     case Qt::Key_Backspace:
         // A complete frequency is erased at once; typing starts afresh.
         if (isFrequencyColumn(column) && m_table.cell(column, row).size() == 9) {
-            m_table.setCell(column, row, QString());
+            m_table.typeCell(column, row, QString());
             Edit1->clear();
             Edit1->setCursorPosition(1);
         }
@@ -496,7 +496,7 @@ bool Tchannel::Edit1KeyPress(const QKeyEvent *event)
 // The cell always shows what is being typed; it is normalised at the commit.
 void Tchannel::Edit1KeyUp()
 {
-    m_table.setCell(m_table.currentColumn(), m_table.currentRow(), Edit1->text());
+    m_table.typeCell(m_table.currentColumn(), m_table.currentRow(), Edit1->text());
 }
 
 bool Tchannel::ComboBox1KeyPress(const QKeyEvent *event)

@@ -39,8 +39,9 @@ public:
     // hidden. Nothing is committed.
     void FormDeactivate();
 
-    // For the main window's commands, which commit a frequency being typed and
-    // then close the editors. Hiding never commits.
+    // For the main window's commands, which commit a frequency being typed
+    // (shown in its editor, or left as typed when the editor closed) and then
+    // close the editors. Hiding never commits.
     bool isFrequencyEditorVisible() const;
     void hideFrequencyEditor();
     void hideOverlayEditors();
