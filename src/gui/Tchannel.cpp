@@ -518,8 +518,12 @@ bool Tchannel::leaveEditorByKey(QWidget *editor, const QKeyEvent *event)
         leaveEditor(editor);
         return true;
     }
-    if (editor == Edit1 || event->modifiers().testFlag(Qt::AltModifier))
+    if (editor == Edit1)
         return false;
+    // Alt+Down opens the list; Alt+Up, which would choose the item above,
+    // is no move of the grid either and does nothing.
+    if (event->modifiers().testFlag(Qt::AltModifier) && (key == Qt::Key_Up || key == Qt::Key_Down))
+        return key == Qt::Key_Up;
     // The voice-privacy list has no caret: its Home and End would choose too.
     const bool move = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
                       key == Qt::Key_PageDown ||

@@ -1116,13 +1116,21 @@ private Q_SLOTS:
         QCOMPARE(e.table.cell(2, 5), QStringLiteral("71.9"));
         QCOMPARE(e.table.cell(2, 4), QStringLiteral("67.0"));
 
-        // The voice-privacy list: its Down moves the grid too.
+        // The voice-privacy list: Alt+Up chooses nothing, its End and Down
+        // move the grid too.
+        e.table.setCell(10, 4, QStringLiteral("压扩"));
         e.click(10, 4);
         Editor::key(Qt::Key_F2);
         QVERIFY(e.privacyEditor()->hasFocus());
+        Editor::key(Qt::Key_Up, Qt::AltModifier);
+        Editor::key(Qt::Key_End);
+        QCOMPARE(e.table.cell(10, 4), QStringLiteral("压扩"));
+        QCOMPARE(QPoint(e.table.currentColumn(), e.table.currentRow()), QPoint(11, 4));
+        e.click(10, 4);
+        Editor::key(Qt::Key_F2);
         Editor::key(Qt::Key_Down);
         QCOMPARE(QPoint(e.table.currentColumn(), e.table.currentRow()), QPoint(10, 5));
-        QCOMPARE(e.table.cell(10, 4), kOff);
+        QCOMPARE(e.table.cell(10, 4), QStringLiteral("压扩"));
         QCOMPARE(e.table.cell(10, 5), kOff);
         QCOMPARE(QApplication::focusWidget(), e.grid());
     }
