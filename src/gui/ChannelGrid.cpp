@@ -169,15 +169,17 @@ std::optional<QPoint> ChannelGrid::keyTarget(const QKeyEvent *event) const
     const int column = selectedColumn();
     const int row = selectedRow();
     const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
     // Rows below the header row that the viewport shows in full.
     const int page = qMax(1, viewport()->height() / rowHeight(0) - 1);
     QPoint target;
     switch (event->key()) {
     case Qt::Key_Up:
-        target = {column, row - 1};
-        break;
     case Qt::Key_Down:
-        target = {column, row + 1};
+        // With Alt they open a list, as in any drop-down list.
+        if (alt)
+            return std::nullopt;
+        target = {column, event->key() == Qt::Key_Up ? row - 1 : row + 1};
         break;
     case Qt::Key_Left:
         target = {column - 1, row};
@@ -212,10 +214,18 @@ void ChannelGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    Q_EMIT keyDown(event->key());
+    Q_EMIT keyDown(event->key(), event->modifiers());
     if (const std::optional<QPoint> target = keyTarget(event)) {
         if (*target != QPoint(selectedColumn(), selectedRow()))
             selectCell(target->x(), target->y());
+        event->accept();
+        return;
+    }
+    // The keys that ask for an editor end here; the window behind the grid
+    // would scroll on Alt+Up and Alt+Down.
+    const bool altArrow = event->modifiers().testFlag(Qt::AltModifier) &&
+                          (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down);
+    if (altArrow || event->key() == Qt::Key_F2) {
         event->accept();
         return;
     }

@@ -51,8 +51,9 @@ Q_SIGNALS:
     void cellAboutToBeSelected(int column, int row);
     // A cell was clicked or the selection moved.
     void cellClicked();
-    // A key went down; raised before the key moves the selection.
-    void keyDown(int key);
+    // A key went down; raised before the key moves the selection. Alt+Up,
+    // Alt+Down and F2 never move it: they ask for the cell's editor.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // A key that types a character (Enter and Backspace included), after the
     // key's own handling.
     void keyTyped(QChar key);

@@ -46,8 +46,11 @@ void HistoryCommands::commitPendingEdit(bool hideListEditors)
 {
     if (!m_channel)
         return;
-    if (m_channel->isFrequencyEditorVisible())
-        m_workspace.channels().sendallcell();
+    // A frequency typed and left when its editor closed (another window
+    // was activated) is as much in progress as one still in its editor.
+    ChannelTable &table = m_workspace.channels();
+    if (m_channel->isFrequencyEditorVisible() || table.hasTypedCell())
+        table.sendallcell();
     if (hideListEditors)
         m_channel->hideOverlayEditors();
     else

@@ -31,8 +31,10 @@ public:
     EditHistory *history() const { return m_history; }
 
     // Commits the edit under way as a step of its own, before what a command
-    // does; hides the list editors too when asked (the frequency editor
-    // always). Throws AppError when the cell being typed cannot be committed.
+    // does: a frequency in its editor, or typed and left as typed when the
+    // editor closed, is committed as leaving its cell commits it. Hides the
+    // list editors too when asked (the frequency editor always). Throws
+    // AppError when the cell being typed cannot be committed.
     void commitPendingEdit(bool hideListEditors);
     // The step under way committed, without touching the editors.
     void commitPending();

@@ -48,6 +48,17 @@ bool isFrequencyColumn(int column)
     return column == ChannelTable::RxFrequency || column == ChannelTable::TxFrequency;
 }
 
+bool isToneColumn(int column)
+{
+    return column == ChannelTable::RxTone || column == ChannelTable::TxTone;
+}
+
+// Every tone entry begins with a digit or a D.
+bool startsTone(QChar key)
+{
+    return (key >= u'0' && key <= u'9') || key == u'd' || key == u'D';
+}
+
 QStringList itemTexts(const QComboBox *combo)
 {
     QStringList texts;
@@ -262,6 +273,10 @@ bool Tchannel::eventFilter(QObject *watched, QEvent *event)
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (type == QEvent::KeyPress &&
+        (watched == Edit1 || watched == ComboBox1 || watched == ComboBox2) &&
+        leaveEditorByKey(static_cast<QWidget *>(watched), static_cast<const QKeyEvent *>(event)))
+        return true;
     if (watched == Edit1) {
         if (type == QEvent::KeyPress)
             return Edit1KeyPress(static_cast<const QKeyEvent *>(event));
@@ -333,15 +348,8 @@ void Tchannel::StringGrid1Click()
         Edit1->setText(text);
     } else if (!inUse) {
         return;
-    } else if (column == ChannelTable::RxTone || column == ChannelTable::TxTone) {
-        placeEditor(ComboBox1, column, row);
-        const int item = ComboBox1->findText(text);
-        if (item >= 0) {
-            ComboBox1->setCurrentIndex(item);
-            ComboBox1->setEditText(text);
-        }
-        // Typing replaces the text shown.
-        ComboBox1->lineEdit()->selectAll();
+    } else if (isToneColumn(column)) {
+        showToneEditor(column, row);
     } else if (ChannelTable::isTwoStateColumn(column)) {
         if (m_suppressToggle) {
             m_suppressToggle = false;
@@ -350,21 +358,52 @@ void Tchannel::StringGrid1Click()
             recordCell(column, row);
         }
     } else if (column == ChannelTable::Privacy) {
-        placeEditor(ComboBox2, column, row);
-        ComboBox2->setCurrentIndex(ComboBox2->findText(text));
+        showPrivacyEditor(row);
     }
 }
 
-void Tchannel::StringGrid1KeyDown(int key)
+void Tchannel::showToneEditor(int column, int row)
+{
+    placeEditor(ComboBox1, column, row);
+    const QString text = m_table.cell(column, row);
+    const int item = ComboBox1->findText(text);
+    if (item >= 0) {
+        ComboBox1->setCurrentIndex(item);
+        ComboBox1->setEditText(text);
+    }
+    // Typing replaces the text shown.
+    ComboBox1->lineEdit()->selectAll();
+}
+
+void Tchannel::showPrivacyEditor(int row)
+{
+    placeEditor(ComboBox2, ChannelTable::Privacy, row);
+    ComboBox2->setCurrentIndex(ComboBox2->findText(m_table.cell(ChannelTable::Privacy, row)));
+}
+
+void Tchannel::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const int column = m_table.currentColumn();
     const int row = m_table.currentRow();
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
     switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
+        // Alt+Down opens the cell's list, as in a drop-down list; neither
+        // moves the selection.
+        if (alt) {
+            if (key == Qt::Key_Down)
+                editCurrentCell(true);
+            break;
+        }
+        m_suppressToggle = true;
+        break;
     case Qt::Key_Left:
     case Qt::Key_Right:
         m_suppressToggle = true;
+        break;
+    case Qt::Key_F2:
+        editCurrentCell(false);
         break;
     case Qt::Key_Delete:
         if (!StringGrid1->selectedRows().isEmpty()) {
@@ -381,7 +420,7 @@ void Tchannel::StringGrid1KeyDown(int key)
     case Qt::Key_Backspace:
         // A complete frequency is erased at once; typing starts afresh.
         if (isFrequencyColumn(column) && m_table.cell(column, row).size() == 9) {
-            m_table.setCell(column, row, QString());
+            m_table.typeCell(column, row, QString());
             Edit1->clear();
             Edit1->setCursorPosition(1);
         }
@@ -396,8 +435,10 @@ void Tchannel::StringGrid1KeyPress(QChar key)
     const int row = m_table.currentRow();
     const int column = m_table.currentColumn();
     if (!(column == ChannelTable::RxFrequency ||
-          (column == ChannelTable::TxFrequency && m_table.isInUse(row))))
+          (column == ChannelTable::TxFrequency && m_table.isInUse(row)))) {
+        keyOnChannelCell(key);
         return;
+    }
     const int gridColumn = StringGrid1->selectedColumn();
     const int gridRow = StringGrid1->selectedRow();
     if (key == EditorKeyRules::Enter) {
@@ -417,6 +458,96 @@ void Tchannel::StringGrid1KeyPress(QChar key)
         Edit1->setFocus();
         Edit1->setCursorPosition(1);
     }
+}
+
+void Tchannel::keyOnChannelCell(QChar key)
+{
+    const int column = m_table.currentColumn();
+    const int row = m_table.currentRow();
+    if (!m_table.isInUse(row))
+        return;
+    if (key == EditorKeyRules::Enter && (isToneColumn(column) || column == ChannelTable::Privacy)) {
+        editCurrentCell(false);
+    } else if (isToneColumn(column) && startsTone(key)) {
+        // Typing on a tone cell starts a fresh tone in its editor.
+        if (!shown(ComboBox1))
+            showToneEditor(column, row);
+        ComboBox1->setFocus();
+        ComboBox1->lineEdit()->selectAll();
+        typeTone(key);
+    } else if (ChannelTable::isTwoStateColumn(column) && key == u' ') {
+        // Space flips the cell as a click does; the suppression flag is the
+        // mouse's and is left alone.
+        m_table.toggleCell(column, row);
+        recordCell(column, row);
+    }
+}
+
+void Tchannel::editCurrentCell(bool dropDown)
+{
+    const int column = m_table.currentColumn();
+    const int row = m_table.currentRow();
+    const bool inUse = m_table.isInUse(row);
+    QWidget *editor = nullptr;
+    if (column == ChannelTable::RxFrequency || (column == ChannelTable::TxFrequency && inUse)) {
+        if (!shown(Edit1)) {
+            placeEditor(Edit1, column, row);
+            Edit1->setText(m_table.cell(column, row));
+        }
+        editor = Edit1;
+    } else if (inUse && isToneColumn(column)) {
+        if (!shown(ComboBox1))
+            showToneEditor(column, row);
+        editor = ComboBox1;
+    } else if (inUse && column == ChannelTable::Privacy) {
+        if (!shown(ComboBox2))
+            showPrivacyEditor(row);
+        editor = ComboBox2;
+    }
+    if (!editor)
+        return;
+    editor->setFocus();
+    if (auto *list = qobject_cast<QComboBox *>(editor); list && dropDown)
+        list->showPopup();
+}
+
+bool Tchannel::leaveEditorByKey(QWidget *editor, const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        leaveEditor(editor);
+        return true;
+    }
+    if (editor == Edit1)
+        return false;
+    // Alt+Down opens the list; Alt+Up, which would choose the item above,
+    // is no move of the grid either and does nothing.
+    if (event->modifiers().testFlag(Qt::AltModifier) && (key == Qt::Key_Up || key == Qt::Key_Down))
+        return key == Qt::Key_Up;
+    // The voice-privacy list has no caret: its Home and End would choose too.
+    const bool move = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                      key == Qt::Key_PageDown ||
+                      (editor == ComboBox2 && (key == Qt::Key_Home || key == Qt::Key_End));
+    if (move) {
+        leaveEditor(editor);
+        QKeyEvent onGrid(event->type(), key, event->modifiers(), event->text());
+        QCoreApplication::sendEvent(StringGrid1, &onGrid);
+        return true;
+    }
+    // Enter closes the voice-privacy list as it closes the tone editor.
+    if (editor == ComboBox2 && typedKey(event) == EditorKeyRules::Enter) {
+        leaveEditor(editor);
+        return true;
+    }
+    return false;
+}
+
+// A list editor records its step as it loses the focus; a frequency stays as
+// typed until its cell is committed.
+void Tchannel::leaveEditor(QWidget *editor)
+{
+    StringGrid1->setFocus();
+    editor->hide();
 }
 
 void Tchannel::passWheelToGrid(const QWheelEvent *event)
@@ -496,7 +627,7 @@ bool Tchannel::Edit1KeyPress(const QKeyEvent *event)
 // The cell always shows what is being typed; it is normalised at the commit.
 void Tchannel::Edit1KeyUp()
 {
-    m_table.setCell(m_table.currentColumn(), m_table.currentRow(), Edit1->text());
+    m_table.typeCell(m_table.currentColumn(), m_table.currentRow(), Edit1->text());
 }
 
 bool Tchannel::ComboBox1KeyPress(const QKeyEvent *event)
@@ -504,6 +635,12 @@ bool Tchannel::ComboBox1KeyPress(const QKeyEvent *event)
     const QChar typed = typedKey(event);
     if (typed.isNull())
         return false;
+    typeTone(typed);
+    return true;
+}
+
+void Tchannel::typeTone(QChar typed)
+{
     QLineEdit *edit = ComboBox1->lineEdit();
     {
         // Changes made here are followed by one text-change handling below.
@@ -516,12 +653,12 @@ bool Tchannel::ComboBox1KeyPress(const QKeyEvent *event)
             edit->clear();
         const QChar key = EditorKeyRules::toneKey(typed);
         if (key.isNull())
-            return true;
+            return;
         if (key == EditorKeyRules::Enter) {
             ComboBox1->hide();
             StringGrid1->setFocus();
             recordCell(m_table.currentColumn(), m_table.currentRow());
-            return true;
+            return;
         }
         if (key == EditorKeyRules::Backspace)
             edit->backspace();
@@ -529,7 +666,6 @@ bool Tchannel::ComboBox1KeyPress(const QKeyEvent *event)
             completeTone(key);
     }
     ComboBox1Change();
-    return true;
 }
 
 // The text as the key leaves it is looked up as the beginning of a list entry;

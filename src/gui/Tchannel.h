@@ -39,8 +39,9 @@ public:
     // hidden. Nothing is committed.
     void FormDeactivate();
 
-    // For the main window's commands, which commit a frequency being typed and
-    // then close the editors. Hiding never commits.
+    // For the main window's commands, which commit a frequency being typed
+    // (shown in its editor, or left as typed when the editor closed) and then
+    // close the editors. Hiding never commits.
     bool isFrequencyEditorVisible() const;
     void hideFrequencyEditor();
     void hideOverlayEditors();
@@ -73,8 +74,21 @@ private:
     // Grid
     void StringGrid1SelectCell();
     void StringGrid1Click();
-    void StringGrid1KeyDown(int key);
+    void StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void StringGrid1KeyPress(QChar key);
+    // Keys on the grid that edit the current cell of a used channel: a
+    // character starts a tone in the tone editor, Space flips a two-state
+    // cell, Enter gives a list editor the keyboard.
+    void keyOnChannelCell(QChar key);
+    // F2, Enter or Alt+Down: the current cell's editor shown with the
+    // keyboard in it, with its drop-down open when asked.
+    void editCurrentCell(bool dropDown);
+    // Keys an overlay editor hands back: Escape closes it, and a list
+    // editor's Up and Down (while its drop-down is closed) move the grid's
+    // selection as on the grid. Returns whether it took the key.
+    bool leaveEditorByKey(QWidget *editor, const QKeyEvent *event);
+    // The grid takes the keyboard back and the editor closes.
+    void leaveEditor(QWidget *editor);
     void StringGrid1MouseWheelDown();
     // The wheel over an overlay editor, given to the grid beneath it.
     void passWheelToGrid(const QWheelEvent *event);
@@ -88,6 +102,13 @@ private:
     // Tone editor
     void ComboBox1Change();
     bool ComboBox1KeyPress(const QKeyEvent *event);
+    // A typed character as the tone editor takes it: completed from the
+    // tone list, or dropped when no tone holds it; Enter closes the editor.
+    void typeTone(QChar typed);
+    // The tone and voice-privacy editors laid over the current cell, showing
+    // its text.
+    void showToneEditor(int column, int row);
+    void showPrivacyEditor(int row);
     void ComboBox1Exit();
     void completeTone(QChar key);
     // Voice-privacy editor

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -138,10 +139,9 @@ QWidget *Tfunc::buildPanel()
     Edit1->setReadOnly(true);
     UpDown1 = named(new UpDownButtons(GroupBox2), "UpDown1");
     UpDown1->setGeometry(152, 26, 16, kRowHeight);
-    connect(UpDown1, &UpDownButtons::clicked, this, [this](int delta) {
-        runCommand([this, delta] { m_settings.stepKeyTime(delta); });
-        record(Label10);
-    });
+    connect(UpDown1, &UpDownButtons::clicked, this, &Tfunc::stepKeyTime);
+    // The keyboard's way to the arrows: Up and Down in the text box.
+    Edit1->installEventFilter(this);
 
     Label8 = caption("Label8", "P1长键", GroupBox2, kKeyCaptionX, 62, 72);
     ComboBox8 = makeList(FunctionSettings::LongKey0, GroupBox2, kKeyListX, 62, kKeyListWidth);
@@ -164,6 +164,24 @@ QWidget *Tfunc::buildPanel()
                                           ComboBox12, Label14, ComboBox13, Label15, ComboBox14})
         hidden->hide();
     return area;
+}
+
+void Tfunc::stepKeyTime(int delta)
+{
+    runCommand([this, delta] { m_settings.stepKeyTime(delta); });
+    record(Label10);
+}
+
+bool Tfunc::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            stepKeyTime(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QComboBox *Tfunc::makeList(FunctionSettings::List list, QWidget *parent, int x, int y, int width)

@@ -37,8 +37,13 @@ public Q_SLOTS:
     // its shortest form and the position follows it.
     void FormDeactivate();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildPanel();
+    // The long-press time one step (0.1 s) up or down, as by its arrows.
+    void stepKeyTime(int delta);
     QComboBox *makeList(FunctionSettings::List list, QWidget *parent, int x, int y, int width);
     QCheckBox *makeCheck(FunctionSettings::Check check, const QString &caption, QWidget *parent,
                          int x, int y, int width);
@@ -95,6 +100,6 @@ private:
     QCheckBox *CheckBox3;   // "低电压提示音" low-battery tone
     QCheckBox *CheckBox4;   // "接收禁止VOX" no VOX while receiving
     QCheckBox *CheckBox5;   // "电池省电" battery save
-    QLineEdit *Edit1;       // long-press time in seconds, read-only
+    QLineEdit *Edit1;       // long-press time in seconds, read-only; Up and Down step it
     UpDownButtons *UpDown1; // arrows that move the long-press time by 0.1 s
 };

@@ -133,10 +133,18 @@ private Q_SLOTS:
         closeDiscarding(s->main());
     }
 
-    // A frequency still in the editor is committed (normalised, channel
+    // A frequency still in the editor, or typed and left as typed when
+    // another child window was activated, is committed (normalised, channel
     // completed) before the file is written, and the editor is hidden.
+    void saveCommitsTypedFrequency_data()
+    {
+        QTest::addColumn<bool>("leftAsTyped");
+        QTest::newRow("in the editor") << false;
+        QTest::newRow("left as typed") << true;
+    }
     void saveCommitsTypedFrequency()
     {
+        QFETCH(bool, leftAsTyped);
         auto s = startUp();
         QWidget *channel = s->program->channel();
         auto *grid = channel->findChild<ChannelGrid *>(QStringLiteral("StringGrid1"));
@@ -146,6 +154,11 @@ private Q_SLOTS:
         auto *editor = channel->findChild<QLineEdit *>(QStringLiteral("Edit1"));
         QVERIFY(editor && editor->isVisible());
         QTest::keyClicks(editor, QStringLiteral("438.5"));
+        if (leftAsTyped) {
+            s->main()->OptionalFeatures1Click();
+            QVERIFY(!editor->isVisible());
+            QCOMPARE(s->workspace().channels().cell(1, 2), QStringLiteral("438.5"));
+        }
 
         answerFileDialog(s->path("typed.q42"));
         s->trigger("FileCloseItem");

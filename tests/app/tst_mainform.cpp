@@ -411,8 +411,8 @@ private Q_SLOTS:
     // Activating another child window tidies the function options' long-press
     // time text, as leaving that window does.
     // Activating another child window hides the channel editor's frequency
-    // editor without committing: the typed text stays as typed, and Save
-    // then finds nothing to commit.
+    // editor without committing: the typed text stays as typed until the
+    // grid's next selection change or a command commits it.
     void leavingChannelEditorHidesItsEditor()
     {
         QTemporaryDir dir;

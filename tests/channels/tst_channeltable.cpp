@@ -227,6 +227,52 @@ private Q_SLOTS:
         QCOMPARE(f.table.cell(2, 1), QString());
     }
 
+    // A typed text stays pending until a commit completes it; a commit that
+    // fails keeps it pending, and once the cell is left or overwritten by
+    // something else there is nothing of it left to commit.
+    void typedCellIsPendingUntilCommitted_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("nothing after") << "400-470MHz"
+                                       << "" << true;
+        QTest::newRow("committed") << "400-470MHz"
+                                   << "commit" << false;
+        QTest::newRow("commit fails without band") << QString() << "commit" << true;
+        QTest::newRow("current cell moved") << "400-470MHz"
+                                            << "move" << false;
+        QTest::newRow("cell overwritten") << "400-470MHz"
+                                          << "overwrite" << false;
+        QTest::newRow("channel deleted") << "400-470MHz"
+                                         << "clear" << false;
+    }
+    void typedCellIsPendingUntilCommitted()
+    {
+        QFETCH(QString, band);
+        QFETCH(QString, after);
+        QFETCH(bool, pending);
+        Fixture f(words(), band);
+        f.table.setCurrentCell(1, 3);
+        QVERIFY(!f.table.hasTypedCell());
+        f.table.typeCell(1, 3, QStringLiteral("438.5"));
+        QCOMPARE(f.table.cell(1, 3), QStringLiteral("438.5"));
+        if (after == "commit") {
+            try {
+                f.table.sendallcell();
+            } catch (const AppError &) {
+                QVERIFY(band.isNull());
+            }
+        } else if (after == "move") {
+            f.table.setCurrentCell(2, 3);
+        } else if (after == "overwrite") {
+            f.table.setCell(1, 3, QStringLiteral("440.00000"));
+        } else if (after == "clear") {
+            f.table.clearChannel(3);
+        }
+        QCOMPARE(f.table.hasTypedCell(), pending);
+    }
+
     // Before any language is applied the words are empty: a new channel gets
     // empty word cells and is completed again at every commit.
     void emptyWordsLeaveChannelIncomplete()

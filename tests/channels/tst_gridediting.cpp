@@ -1,5 +1,6 @@
 #include "core/base/StringTable.h"
 #include "core/channels/ChannelTable.h"
+#include "core/editing/EditHistory.h"
 #include "core/options/FunctionSettings.h"
 #include "core/workspace/LanguageSwitch.h"
 #include "core/workspace/Workspace.h"
@@ -918,6 +919,220 @@ private Q_SLOTS:
             QVERIFY(shown->isVisible());
             QCOMPARE(e.placeOf(shown).top(), e.cellPlace(to.x(), to.y()).top());
         }
+    }
+
+    // A whole channel from the keyboard alone: the frequency typed on the
+    // grid, both tones typed on their cells, power, bandwidth and an option
+    // flipped with Space, voice privacy chosen from its list opened with
+    // Alt+Down.
+    void channelByKeyboardOnly()
+    {
+        Editor e;
+        QVERIFY(e.ready());
+        e.grid()->setFocus();
+        Editor::key(Qt::Key_Down);
+        QCOMPARE(QPoint(e.table.currentColumn(), e.table.currentRow()), QPoint(1, 2));
+        Editor::type(QStringLiteral("438.5\r"));
+        QCOMPARE(QApplication::focusWidget(), e.grid());
+        Editor::key(Qt::Key_Right);
+        Editor::type(QStringLiteral("67"));
+        QCOMPARE(e.toneEditor()->currentText(), QStringLiteral("67.0"));
+        Editor::type(QStringLiteral("\r"));
+        QCOMPARE(QApplication::focusWidget(), e.grid());
+        Editor::key(Qt::Key_Right);
+        Editor::key(Qt::Key_Right);
+        Editor::type(QStringLiteral("d023n"));
+        Editor::key(Qt::Key_Escape);
+        QVERIFY(!e.toneEditor()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), e.grid());
+        for (int column = ChannelTable::Power; column <= ChannelTable::Option8; ++column) {
+            Editor::key(Qt::Key_Right);
+            if (column != ChannelTable::Option7)
+                Editor::key(Qt::Key_Space);
+        }
+        Editor::key(Qt::Key_Right);
+        Editor::key(Qt::Key_Right);
+        Editor::key(Qt::Key_Down, Qt::AltModifier);
+        QComboBox *privacy = e.privacyEditor();
+        QTRY_VERIFY(privacy->view()->isVisible());
+        Editor::key(Qt::Key_Down);
+        Editor::key(Qt::Key_Return);
+        QTRY_VERIFY(!privacy->view()->isVisible());
+        Editor::key(Qt::Key_Return);
+        QVERIFY(!privacy->isVisible());
+        QCOMPARE(QApplication::focusWidget(), e.grid());
+
+        QCOMPARE(e.row(2), (QStringList{"438.50000", "67.0", "438.50000", "D023N", kLow, kNarrow,
+                                        kOn, kOn, kOn, QStringLiteral("压扩"), kOff}));
+        QCOMPARE(e.row(1), emptyChannel());
+        QCOMPARE(e.row(3), emptyChannel());
+    }
+
+    // Space flips a two-state cell of a used channel as a click does, as one
+    // step of the history, and sets no suppression flag: a click after it
+    // flips the cell back. Elsewhere Space changes nothing.
+    void spaceFlipsTwoStateCell_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QString>("flipped");
+        QTest::newRow("power") << 5 << true << kLow;
+        QTest::newRow("bandwidth") << 6 << true << kNarrow;
+        QTest::newRow("option 9") << 9 << true << kOff;
+        QTest::newRow("option 11") << 11 << true << kOn;
+        QTest::newRow("row without receive frequency") << 5 << false << QString();
+        QTest::newRow("voice privacy") << 10 << true << kOff;
+    }
+    void spaceFlipsTwoStateCell()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, used);
+        QFETCH(QString, flipped);
+        Editor e;
+        QVERIFY(e.ready());
+        EditHistory history(e.ws);
+        e.window->setHistory(&history);
+        if (used)
+            e.channel(4, QStringLiteral("440.00000"));
+        history.reset();
+        const QStringList before = e.row(4);
+        e.click(column, 3);
+        Editor::key(Qt::Key_Down);
+        Editor::key(Qt::Key_Space);
+        QCOMPARE(e.table.cell(column, 4), flipped);
+        for (int c = 1; c < ChannelTable::ColumnCount; ++c) {
+            if (c != column)
+                QCOMPARE(e.table.cell(c, 4), before.at(c - 1));
+        }
+        QCOMPARE(history.stack().count(), flipped == before.at(column - 1) ? 0 : 1);
+        if (!ChannelTable::isTwoStateColumn(column) || !used)
+            return;
+        history.undo();
+        QCOMPARE(e.row(4), before);
+        // The arrival by arrow spent the flag and Space set none: a click
+        // flips.
+        Editor::key(Qt::Key_Space);
+        e.click(column, 4);
+        QCOMPARE(e.row(4), before);
+    }
+
+    // F2, Enter and Alt+Down on a tone or voice-privacy cell of a used
+    // channel show its editor with the keyboard in it, Alt+Down with its
+    // list open; Escape closes the list first, then the editor, and gives
+    // the keyboard back to the grid. An unused row gets no editor.
+    void keysOpenListEditors_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("used");
+        for (int column : {2, 4, 10}) {
+            for (const char *keys : {"F2", "Enter", "Alt+Down"}) {
+                QTest::addRow("column %d, %s", column, keys) << column << keys << true;
+            }
+        }
+        QTest::newRow("unused row, F2") << 2 << "F2" << false;
+        QTest::newRow("unused row, Alt+Down") << 10 << "Alt+Down" << false;
+    }
+    void keysOpenListEditors()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, keys);
+        QFETCH(bool, used);
+        Editor e;
+        QVERIFY(e.ready());
+        if (used)
+            e.channel(5, QStringLiteral("440.00000"));
+        e.table.setCell(column, 5, used && column != 10 ? QStringLiteral("D754I") : QString());
+        e.click(column, 5);
+        QComboBox *editor = column == 10 ? e.privacyEditor() : e.toneEditor();
+        QCOMPARE(QApplication::focusWidget(), e.grid());
+        const QStringList before = e.row(5);
+
+        if (keys == "F2")
+            Editor::key(Qt::Key_F2);
+        else if (keys == "Enter")
+            Editor::key(Qt::Key_Return);
+        else
+            Editor::key(Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(QPoint(e.grid()->selectedColumn(), e.grid()->selectedRow()), QPoint(column, 5));
+        if (!used) {
+            QVERIFY(!editor->isVisible());
+            QCOMPARE(QApplication::focusWidget(), e.grid());
+            return;
+        }
+        QVERIFY(editor->isVisible());
+        QCOMPARE(e.placeOf(editor).topLeft(), e.cellPlace(column, 5).topLeft() - QPoint(1, 0));
+        QCOMPARE(editor->currentText(), e.table.cell(column, 5));
+        if (keys == "Alt+Down") {
+            QTRY_VERIFY(editor->view()->isVisible());
+            Editor::key(Qt::Key_Escape);
+            QTRY_VERIFY(!editor->view()->isVisible());
+            QVERIFY(editor->isVisible());
+        }
+        QVERIFY(editor->hasFocus());
+        Editor::key(Qt::Key_Escape);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(QApplication::focusWidget(), e.grid());
+        QCOMPARE(e.row(5), before);
+    }
+
+    // One click on a tone cell is enough: what is typed next goes into the
+    // tone editor, and before that the arrow keys still move the grid. Up
+    // and Down in a list editor whose list is closed move the grid too,
+    // without changing the cell; the next cell's editor opens as by a click.
+    void toneTypedAfterOneClick()
+    {
+        Editor e;
+        QVERIFY(e.ready());
+        for (int r = 3; r <= 6; ++r)
+            e.channel(r, QStringLiteral("440.00000"));
+        e.click(2, 3);
+        Editor::key(Qt::Key_Down);
+        QCOMPARE(QPoint(e.table.currentColumn(), e.table.currentRow()), QPoint(2, 4));
+        QComboBox *tone = e.toneEditor();
+        QVERIFY(tone->isVisible());
+        QCOMPARE(QApplication::focusWidget(), e.grid());
+
+        Editor::type(QStringLiteral("67"));
+        QVERIFY(tone->hasFocus());
+        QCOMPARE(e.table.cell(2, 4), QStringLiteral("67.0"));
+        Editor::key(Qt::Key_Down);
+        QCOMPARE(QPoint(e.table.currentColumn(), e.table.currentRow()), QPoint(2, 5));
+        QCOMPARE(e.table.cell(2, 4), QStringLiteral("67.0"));
+        QCOMPARE(e.table.cell(2, 5), kOff);
+        QVERIFY(tone->isVisible());
+        QCOMPARE(e.placeOf(tone).top(), e.cellPlace(2, 5).top());
+
+        // The same key on a cell whose editor was closed opens it again.
+        Editor::type(QStringLiteral("d023n\r"));
+        QCOMPARE(e.table.cell(2, 5), QStringLiteral("D023N"));
+        QVERIFY(!tone->isVisible());
+        Editor::type(QStringLiteral("7"));
+        QVERIFY(tone->isVisible());
+        QCOMPARE(tone->currentText(), QStringLiteral("71.9"));
+        QCOMPARE(e.table.cell(2, 5), QStringLiteral("71.9"));
+        Editor::key(Qt::Key_Up);
+        QCOMPARE(e.table.currentRow(), 4);
+        QCOMPARE(e.table.cell(2, 5), QStringLiteral("71.9"));
+        QCOMPARE(e.table.cell(2, 4), QStringLiteral("67.0"));
+
+        // The voice-privacy list: Alt+Up chooses nothing, its End and Down
+        // move the grid too.
+        e.table.setCell(10, 4, QStringLiteral("压扩"));
+        e.click(10, 4);
+        Editor::key(Qt::Key_F2);
+        QVERIFY(e.privacyEditor()->hasFocus());
+        Editor::key(Qt::Key_Up, Qt::AltModifier);
+        Editor::key(Qt::Key_End);
+        QCOMPARE(e.table.cell(10, 4), QStringLiteral("压扩"));
+        QCOMPARE(QPoint(e.table.currentColumn(), e.table.currentRow()), QPoint(11, 4));
+        e.click(10, 4);
+        Editor::key(Qt::Key_F2);
+        Editor::key(Qt::Key_Down);
+        QCOMPARE(QPoint(e.table.currentColumn(), e.table.currentRow()), QPoint(10, 5));
+        QCOMPARE(e.table.cell(10, 4), QStringLiteral("压扩"));
+        QCOMPARE(e.table.cell(10, 5), kOff);
+        QCOMPARE(QApplication::focusWidget(), e.grid());
     }
 
     // Pictures of the window with the frequency editor and the tone editor

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void modelChangesRefreshTheWidgets();
 
     void upDownArrowsMoveTheKeyTime();
+    void upDownKeysMoveTheKeyTime_data();
+    void upDownKeysMoveTheKeyTime();
     void wheelChangesOnlyAFocusedList();
     void sideKeyListsOfP3AreOutOfReach();
     void checkBoxClickChangesTheSetting();
@@ -259,6 +261,44 @@ void tst_Tfunc::upDownArrowsMoveTheKeyTime()
     QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
     QCOMPARE(m_settings->keyTimePosition(), 25);
     QCOMPARE(edit->text(), QStringLiteral("2.5"));
+}
+
+// Up and Down in the long-press time's box step it as its arrows do, held at
+// 0.5 s and 2.5 s; the box stays read-only for every other key.
+void tst_Tfunc::upDownKeysMoveTheKeyTime_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("keys"); // u: Up, d: Down, 9: a digit typed
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("up") << 15 << "u" << 16 << "1.6";
+    QTest::newRow("down twice") << 15 << "dd" << 13 << "1.3";
+    QTest::newRow("up to a whole second") << 19 << "u" << 20 << "2";
+    QTest::newRow("up at 2.5 s") << 25 << "u" << 25 << "2.5";
+    QTest::newRow("down at 0.5 s") << 5 << "d" << 5 << "0.5";
+    QTest::newRow("a digit is not taken") << 15 << "9" << 15 << "1.5";
+}
+
+void tst_Tfunc::upDownKeysMoveTheKeyTime()
+{
+    QFETCH(int, start);
+    QFETCH(QString, keys);
+    QFETCH(int, position);
+    QFETCH(QString, text);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_settings->setKeyTime(start);
+    auto *edit = control<QLineEdit>("Edit1");
+    edit->setFocus(Qt::TabFocusReason);
+    QVERIFY(edit->hasFocus());
+    for (const QChar key : keys) {
+        if (key == u'9')
+            QTest::keyClick(edit, '9');
+        else
+            QTest::keyClick(edit, key == u'u' ? Qt::Key_Up : Qt::Key_Down);
+    }
+    QCOMPARE(m_settings->keyTimePosition(), position);
+    QCOMPARE(edit->text(), text);
 }
 
 // The wheel over a list that has no focus changes nothing and goes on to the

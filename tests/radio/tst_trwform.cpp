@@ -5,9 +5,13 @@
 #include "core/radio/MemoryMap.h"
 #include "core/radio/SerialLink.h"
 #include "core/workspace/LanguageSwitch.h"
+#include "gui/ChannelGrid.h"
+#include "gui/ChildWindow.h"
 #include "gui/Program.h"
 #include "gui/TMainForm.h"
 #include "gui/TRWForm.h"
+#include "gui/Tchannel.h"
+#include "gui/Tfunc.h"
 #include "sim/VirtualRadio.h"
 #include "support/HoldingProcess.h"
 #include "support/TestSupport.h"
@@ -20,6 +24,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -332,6 +338,58 @@ private Q_SLOTS:
         QVERIFY(out.boxInformative.contains(QStringLiteral("99.9")));
         QCOMPARE(s->radio.commands().size(), 0);
         closeDiscarding(s->main());
+    }
+
+    // A frequency typed into an empty row and left by clicking into another
+    // child window stays as typed; Write commits it first, as leaving the
+    // cell would (normalised, the channel completed, one step of the
+    // history), and the radio gets the whole channel.
+    void writeCommitsAFrequencyLeftAsTyped()
+    {
+        auto s = start();
+        s->workspace().setSafeWrites(false);
+        TMainForm *main = s->main();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        main->ChannelInformation1Click();
+        ChannelTable &table = s->workspace().channels();
+        ChannelGrid *grid = s->program->channel()->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(table.index(5, 1)).center());
+        for (const char key : {'4', '3', '8', '.', '5'})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        auto *keyTime = s->program->func()->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        QTest::mouseClick(keyTime, Qt::LeftButton);
+        QCOMPARE(main->mdiArea()->activeSubWindow(), main->functionWindow());
+        QVERIFY(!s->program->channel()->isFrequencyEditorVisible());
+        QCOMPARE(table.cell(1, 5), QStringLiteral("438.5"));
+        QCOMPARE(table.cell(2, 5), QString());
+
+        const Outcome out = runDialog(*s, &TMainForm::ToolButton5Click);
+
+        const LanguageTexts &texts = s->workspace().texts();
+        QCOMPARE(out.boxText, QString());
+        QCOMPARE(out.statusText, texts.writtenText);
+        Workspace written;
+        written.adoptSettingsOf(s->workspace());
+        MemoryMap::decodeChannel(
+            QString::fromLatin1(s->radio.image().block(RadioImage::channelAddress(5)).toHex()), 5,
+            written);
+        const QStringList expected = {"438.50000",    texts.offWord,  "438.50000",  texts.offWord,
+                                      texts.highWord, texts.wideWord, texts.onWord, texts.offWord,
+                                      texts.onWord,   texts.offWord,  texts.offWord};
+        for (int column = 1; column < ChannelTable::ColumnCount; ++column) {
+            QCOMPARE(table.cell(column, 5), expected.at(column - 1));
+            QCOMPARE(written.channels().cell(column, 5), expected.at(column - 1));
+        }
+        // The keys and the commit are the first step; the dialog's own
+        // changes to the settings may follow it.
+        EditHistory &history = s->program->history();
+        QCOMPARE(history.stack().text(0), history.cellStepText(1, 5));
+        history.stack().setIndex(0);
+        QCOMPARE(table.cell(1, 5), QString());
+        QCOMPARE(table.cell(3, 5), QString());
+        closeDiscarding(main);
     }
 
     // A radio whose band block says 400-430 MHz gets no channel of a

@@ -143,6 +143,23 @@ void ChannelTable::sendallcell()
         for (int c = RxTone; c < ColumnCount; ++c)
             setCell(c, row, QString());
     }
+    m_typedRow = 0;
+}
+
+void ChannelTable::typeCell(int column, int row, const QString &text)
+{
+    if (!isCell(column, row) || row == 0 || cell(column, row) == text)
+        return;
+    setCell(column, row, text);
+    m_typedColumn = column;
+    m_typedRow = row;
+    m_typedText = text;
+}
+
+bool ChannelTable::hasTypedCell() const
+{
+    return m_typedRow > 0 && m_typedColumn == m_currentColumn && m_typedRow == m_currentRow &&
+           cell(m_typedColumn, m_typedRow) == m_typedText;
 }
 
 bool ChannelTable::isTwoStateColumn(int column)

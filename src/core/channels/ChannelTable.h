@@ -69,8 +69,18 @@ public:
     void sendcell(int column, int row);
     // Commits the current cell: completes a channel whose receive frequency was
     // just entered, normalises an edited frequency, or empties a channel whose
-    // receive frequency was erased.
+    // receive frequency was erased. A typed text it completes is no longer
+    // pending.
     void sendallcell();
+
+    // A text the user typed into a cell (the frequency editor's keys, an
+    // erased frequency), written as setCell() writes it. Until a commit
+    // completes it, it is pending: a command that takes the configuration as
+    // it stands commits it first, also once the editor is closed.
+    void typeCell(int column, int row, const QString &text);
+    // Whether the current cell holds a typed text no commit has completed:
+    // the cell it was typed in is still the current one and still holds it.
+    bool hasTypedCell() const;
 
     // The normalisation rule itself, on a text and the band edges in MHz.
     static QString normalisedFrequency(const QString &text, int lowerEdgeMHz, int upperEdgeMHz);
@@ -131,4 +141,9 @@ private:
     int m_channelCount = MaxChannels;
     int m_currentColumn = 1;
     int m_currentRow = 1;
+    // The cell and text of the last typed change not yet committed; row 0
+    // when there is none.
+    int m_typedColumn = 0;
+    int m_typedRow = 0;
+    QString m_typedText;
 };
