@@ -453,12 +453,12 @@ void TMainForm::FleetItemClick()
     const bool committed = ErrorBox::run(this, [this] { m_edits->commitPendingEdit(true); });
     if (!committed)
         return;
+    // Its lanes make their links on their own threads, on the system's
+    // serial ports.
     TFleetForm dialog(m_workspace, this);
-    if (m_linkPorts)
-        dialog.link().setPort(m_linkPorts());
     dialog.exec();
     // Written into a radio is as good as saved.
-    if (dialog.run().writtenCount() > 0)
+    if (dialog.station().writtenCount() > 0)
         m_edits->markSaved();
 }
 

@@ -94,9 +94,11 @@ public:
     void N6Click() { chooseLanguage(2); }
     void N7Click() { chooseLanguage(3); }
 
-    // Where the links to the radio get their port: the system's serial port
-    // unless another source is given (a simulated line, for tests). The
-    // port probe before a read or write opens a port of that source too.
+    // Where the read/write dialog's link to the radio gets its port: the
+    // system's serial port unless another source is given (a simulated
+    // line, for tests). The port probe before a read or write opens a port
+    // of that source too. (The fleet dialog's lanes make links of their own,
+    // each on its lane's thread: see TFleetForm::station.)
     using LinkPorts = std::function<std::unique_ptr<LinkPort>()>;
     void setLinkPorts(LinkPorts ports);
 

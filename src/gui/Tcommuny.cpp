@@ -2,6 +2,7 @@
 
 #include "core/workspace/Workspace.h"
 #include "gui/ApplyText.h"
+#include "gui/PortDetails.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -122,23 +123,16 @@ void Tcommuny::probePorts()
     }
     for (const PortReport &report : reports) {
         const int index = report.port - 1;
-        const bool present = report.state == PortReport::State::Free;
         m_holders[index] = report.holder;
         m_adapterTexts[index] = report.adapter.text();
         m_socketNames[index] = report.socketName;
-        // The device, what the system knows of its adapter, its socket, and
-        // why it cannot be opened.
-        QStringList tip{report.devicePath};
-        if (!m_adapterTexts[index].isEmpty())
-            tip.append(m_adapterTexts[index]);
-        if (!report.socketName.isEmpty())
-            tip.append(m_workspace.texts().portSocketText.arg(report.socketName));
-        if (!present)
-            tip.append(report.holder ? heldText(report.port) : report.reason);
         // A disabled button stays checked when it was.
-        com[index]->setEnabled(present);
-        // Tool tips show on disabled buttons too, where the reason matters.
-        com[index]->setToolTip(tip.join(QLatin1Char('\n')));
+        com[index]->setEnabled(report.state == PortReport::State::Free);
+        // The device, what the system knows of its adapter, its socket, and
+        // why it cannot be opened: tool tips show on disabled buttons too,
+        // where the reason matters.
+        com[index]->setToolTip(
+            PortDetails::lines(report, m_workspace.texts()).join(QLatin1Char('\n')));
     }
 }
 

@@ -306,6 +306,30 @@ private Q_SLOTS:
                  qPrintable(lines.at(1)));
     }
 
+    // An adapter pulled between two polls, while the radio done is waited
+    // out: the run tries the port again at each poll, tells of the trouble,
+    // and a stop still ends it.
+    void adapterPulledBetweenPollsIsTriedAgain()
+    {
+        Rig rig(1, 0);
+        rig.ws.setFastTransfer(true);
+        // The radio leaves in the middle of a poll's wait, the device with it.
+        QObject::connect(&rig.radio, &VirtualRadio::radioLeft, &rig.radio,
+                         [&rig] { rig.radio.vanish(); });
+        QStringList troubles;
+        QObject::connect(&rig.run, &FleetRun::portTrouble, &rig.run, [&](const QString &reason) {
+            troubles << reason;
+            if (troubles.size() == 3)
+                rig.run.requestStop();
+        });
+
+        QCOMPARE(rig.go(), Ending::Stopped);
+
+        QCOMPARE(troubles.size(), 3);
+        QVERIFY(!troubles.first().isEmpty());
+        QCOMPARE(rig.run.writtenCount(), 1);
+    }
+
     // A radio whose own band does not hold the configuration's channels is
     // logged as refused with each frequency named, and left untouched.
     void radioOfAnotherBandIsRefused()

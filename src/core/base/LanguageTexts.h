@@ -190,6 +190,21 @@ struct LanguageTexts {
     QString portSocketText;         // port dialog: %1 the socket name of the checked port's device
     QString tieToSocketText;        // port dialog: the button that ties the port to that USB socket
     QString tiedToSocketText;       // port dialog: %1 (COM1 to COM16) stays with its USB socket
+    QString fleetPortsText;         // fleet dialog: %1 the ticked ports with their devices
+    QString fleetNoPortText;        // fleet dialog: the port line while no port is ticked
+    QString fleetPortListText;      // fleet dialog: above the ports to tick
+    QString fleetNoPortTickedText;  // fleet dialog: Start refused, no port ticked
+    QString fleetSameDeviceText;    // fleet dialog: Start refused, %1 and %2 are one device
+    QString fleetLanePortHeader;    // fleet dialog: the lanes' column of ports
+    QString fleetLaneDeviceHeader;  // fleet dialog: the lanes' column of devices
+    QString fleetLaneStateHeader;   // fleet dialog: the lanes' column of states
+    QString fleetLaneDoneHeader;    // fleet dialog: the lanes' column of radios done
+    QString fleetLaneWaitingText;   // fleet dialog: a lane waits for its next radio
+    QString fleetLaneWritingText;   // fleet dialog: a lane writes radio %1, %2 percent done
+    QString fleetLaneTroubleText;   // fleet dialog: %1 why a waiting lane's port will not open
+    QString fleetLaneEndedText;     // fleet dialog: %1 why a lane's port would not open at Start
+    QString fleetLanesText;         // fleet dialog: %1 of %2 lanes working, %3 radios done
+    QString fleetOnPortText;        // fleet dialog: %1 a port, %2 what happened on it
     QString functionOptionsTitle;   // the function options window's title
     QString hiddenSettingText;      // a setting the function options window does not show
     QString fastTransferText;  // port dialog: each step moves on as soon as the radio has answered

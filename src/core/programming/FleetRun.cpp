@@ -164,12 +164,18 @@ namespace
 {
 
 // Waits out the rest of a poll on the link's clock, so that the poll keeps
-// its pace on a simulated line too; a stop ends the wait soon.
+// its pace on a simulated line too; a stop ends the wait soon. A device
+// lost meanwhile (an adapter pulled) is closed: a lost link's waits return
+// at once, and the rest of the poll would spin without letting a stop in.
+// The next poll tries to open it again.
 void restOfPoll(SerialLink &link, quint32 started, int pollMs, const std::function<bool()> &stop)
 {
     const auto elapsed = [&] { return qint64(SerialLink::elapsedTicks(started, link.ticks())); };
-    while (!stop() && elapsed() < pollMs)
+    while (!stop() && elapsed() < pollMs) {
+        if (link.isLost())
+            link.close();
         link.SysDelay(int(std::min<qint64>(SliceMs, pollMs - elapsed())));
+    }
 }
 
 } // namespace
