@@ -4,6 +4,7 @@
 #include "core/base/BandList.h"
 #include "core/base/Frequency.h"
 #include "core/base/LanguageTexts.h"
+#include "core/base/TextLines.h"
 #include "core/channels/ChannelTable.h"
 #include "core/channels/ChannelWords.h"
 #include "core/channels/ToneList.h"
@@ -23,20 +24,6 @@ constexpr int kFullLineFields = ChannelTable::ColumnCount;
 // The number column is never written; cell c of a pasted row is column c + 1.
 constexpr int kCells = ChannelTable::ColumnCount - 1;
 static_assert(kCells == int(std::tuple_size_v<decltype(ChannelRows::Paste::rows)::value_type>));
-
-// The lines of the text without their ends; the empty text after a final
-// line end is no line.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 // A field without surrounding blanks; a field in double quotes, as
 // spreadsheets quote, without its quotes and with "" inside read as ".
@@ -245,7 +232,7 @@ Paste read(const QString &text, const LanguageTexts &texts, const BandList &band
 {
     Reader reader(texts, bands, messages);
     Paste paste;
-    const QStringList lines = splitLines(text);
+    const QStringList lines = TextLines::splitText(text);
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(kTab);
         if (i == 0 && Reader::isHeaderLine(fields))
