@@ -454,7 +454,7 @@ void apply(const Contents &contents, Workspace &workspace)
     ChannelWords::rewriteRows(table, workspace.texts(), 1, ChannelTable::MaxChannels);
 }
 
-bool open(Workspace &workspace, const QString &path)
+std::optional<Contents> read(const QString &path, const FunctionSettings &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -464,7 +464,7 @@ bool open(Workspace &workspace, const QString &path)
     if (start.startsWith(kUtf8ByteOrderMark))
         start.remove(0, sizeof kUtf8ByteOrderMark - 1);
     if (!start.startsWith(kHeader))
-        return false;
+        return std::nullopt;
     // One byte beyond the limit tells a file that runs past it.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
@@ -473,11 +473,15 @@ bool open(Workspace &workspace, const QString &path)
         throw AppError(QStringLiteral("The channel file is larger than %1 MiB, far more than its "
                                       "42 lines need; nothing was loaded")
                            .arg(MaxFileBytes / (1024 * 1024)));
-    const std::optional<Contents> contents = decode(bytes, workspace.functions());
-    if (!contents)
-        return false;
-    apply(*contents, workspace);
-    return true;
+    return decode(bytes, limits);
+}
+
+bool open(Workspace &workspace, const QString &path)
+{
+    const std::optional<Contents> contents = read(path, workspace.functions());
+    if (contents)
+        apply(*contents, workspace);
+    return contents.has_value();
 }
 
 void newConfiguration(Workspace &workspace)

@@ -98,10 +98,14 @@ std::optional<Contents> decode(const QByteArray &bytes, const FunctionSettings &
 // texts in force (other texts as they stand). Column 0 keeps its labels.
 // Cannot fail.
 void apply(const Contents &contents, Workspace &workspace);
-// Open: reads the file, decode(), then apply() only when the whole file is
-// good, so that a failure changes nothing. Returns false when the file was
-// ignored (see decode). Throws AppError ("File not found" when the file
-// cannot be opened, a file beyond MaxFileBytes, and decode()'s errors).
+// Reads the file and decode()s it, changing nothing: the contents, or
+// nothing when the file is no channel file of this program (see decode).
+// Throws AppError ("File not found" when the file cannot be opened, a file
+// beyond MaxFileBytes, and decode()'s errors).
+std::optional<Contents> read(const QString &path, const FunctionSettings &limits);
+// Open: read(), then apply() only when the whole file is good, so that a
+// failure changes nothing. Returns false when the file was ignored. Throws
+// read()'s errors.
 bool open(Workspace &workspace, const QString &path);
 
 // New ----------------------------------------------------------------------
