@@ -159,6 +159,10 @@ int openFile(Workspace &workspace, const QString &path)
                         QStringLiteral("%1: not a channel file of this program (its first line "
                                        "or its model line is not recognised)")
                             .arg(name));
+    } catch (const ChannelFile::LineError &error) {
+        return fail(
+            CliTool::FileError,
+            QStringLiteral("%1, line %2: %3").arg(name).arg(error.line()).arg(error.problem()));
     } catch (const AppError &error) {
         return fail(CliTool::FileError, QStringLiteral("%1: %2").arg(name, error.message()));
     }

@@ -1,5 +1,6 @@
 #include "gui/FileCommands.h"
 
+#include "core/base/AppError.h"
 #include "core/files/ChannelCsv.h"
 #include "core/files/ChannelFile.h"
 #include "core/workspace/Workspace.h"
@@ -83,10 +84,53 @@ void FileCommands::open(const QString &path)
 
 void FileCommands::openChannelFile(const QString &path)
 {
-    const bool opened = ChannelFile::open(m_workspace, path);
+    const LanguageTexts &texts = m_workspace.texts();
+    const QString name = QFileInfo(path).fileName();
+    std::optional<ChannelFile::Contents> contents;
+    try {
+        contents = ChannelFile::read(path, m_workspace.functions());
+    } catch (const ChannelFile::LineError &error) {
+        throw AppError(
+            texts.openDamagedText.arg(name, QString::number(error.line()), error.problem()));
+    }
+    if (!contents) {
+        m_hooks.hideFrequencyEditor();
+        warn(texts.openNotFileText.arg(name));
+        return;
+    }
+    // Asked only now, so that a file that cannot be loaded costs no question.
+    if (!settleUnsavedChanges(texts.replaceQuestionText, QStringLiteral("ReplaceQuestion")))
+        return;
+    ChannelFile::apply(*contents, m_workspace);
     m_hooks.hideFrequencyEditor();
-    if (opened)
-        m_hooks.opened();
+    m_hooks.opened();
+}
+
+void FileCommands::warn(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, m_workspace.texts().warningCaption, text, QMessageBox::Ok,
+                    m_window);
+    box.setObjectName(QStringLiteral("WarningBox"));
+    box.exec();
+}
+
+bool FileCommands::settleUnsavedChanges(const QString &question, const QString &boxName)
+{
+    if (!m_hooks.isModified || !m_hooks.isModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
+    box.setObjectName(boxName);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool FileCommands::save()
@@ -115,6 +159,9 @@ void FileCommands::importCsv()
         // leaves everything as it was.
         const ChannelCsv::Import import = ChannelCsv::read(path, m_workspace);
         if (!ImportBox::confirm(m_window, m_workspace.texts(), import, QFileInfo(path).fileName()))
+            return;
+        if (!settleUnsavedChanges(m_workspace.texts().replaceQuestionText,
+                                  QStringLiteral("ReplaceQuestion")))
             return;
         m_hooks.hideOverlayEditors();
         ChannelCsv::apply(import, m_workspace);
@@ -145,11 +192,7 @@ void FileCommands::compareWithFile()
         file.adoptSettingsOf(m_workspace);
         const QString name = QFileInfo(path).fileName();
         if (!ChannelFile::open(file, path)) {
-            const LanguageTexts &texts = m_workspace.texts();
-            QMessageBox box(QMessageBox::Warning, texts.warningCaption,
-                            texts.compareNotFileText.arg(name), QMessageBox::Ok, m_window);
-            box.setObjectName(QStringLiteral("WarningBox"));
-            box.exec();
+            warn(m_workspace.texts().compareNotFileText.arg(name));
             return;
         }
         CompareBox box(m_workspace, file, name, m_window);

@@ -28,6 +28,8 @@ public:
         std::function<void()> opened;
         std::function<void()> imported;
         std::function<void()> saved;
+        // Whether the configuration differs from the one last saved.
+        std::function<bool()> isModified;
     };
 
     FileCommands(Workspace &workspace, QWidget *window, Hooks hooks);
@@ -48,12 +50,22 @@ public:
     // channel file the user chooses, in the comparison box.
     void compareWithFile();
 
+    // Before unsaved changes would be lost (closing, Open, Import CSV): the
+    // question with Save, Discard and Cancel (the box named as given). Save
+    // runs Save, whose dialog may still be cancelled. Returns whether to go
+    // on: at once when nothing is unsaved.
+    bool settleUnsavedChanges(const QString &question, const QString &boxName);
+
 private:
     // A file dialog for a channel file, or with csvList for a CSV channel list.
     QString chooseFile(bool forSaving, bool csvList = false);
-    // Loads the file into the workspace (ChannelFile::open, which throws
-    // AppError) and hides the frequency editor over the old contents.
+    // Loads the file into the workspace once it is read whole and good and
+    // unsaved changes are settled; a file that is no channel file, or one
+    // refused for a line (named with the file), is reported and changes
+    // nothing. Hides the frequency editor over the old contents.
     void openChannelFile(const QString &path);
+    // A warning box with the interface language's caption.
+    void warn(const QString &text);
 
     Workspace &m_workspace;
     QWidget *m_window;

@@ -94,6 +94,7 @@ TMainForm::TMainForm(Workspace &workspace, const SettingsStore &settings, QWidge
         m_edits->record([this] { return m_menus->FileImportCsvItem->text(); });
     };
     files.saved = [this] { m_edits->markSaved(); };
+    files.isModified = [this] { return m_edits->history() && m_edits->history()->isModified(); };
     m_files = std::make_unique<FileCommands>(m_workspace, this, std::move(files));
 
     StatusBar1 = new QLabel(QStringLiteral("    VESQAR调频手持对讲机KT-100系列编程软件"), this);
@@ -589,22 +590,8 @@ bool TMainForm::confirmClose()
         return true;
     // A frequency still being typed counts as a change.
     ErrorBox::run(this, [this] { m_edits->commitPendingEdit(true); });
-    if (!m_edits->history()->isModified())
-        return true;
-    QMessageBox question(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
-                         m_workspace.texts().closeQuestionText,
-                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    question.setObjectName(QStringLiteral("CloseQuestion"));
-    question.setDefaultButton(QMessageBox::Save);
-    question.setEscapeButton(QMessageBox::Cancel);
-    switch (question.exec()) {
-    case QMessageBox::Save:
-        return m_files->save();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
+    return m_files->settleUnsavedChanges(m_workspace.texts().closeQuestionText,
+                                         QStringLiteral("CloseQuestion"));
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

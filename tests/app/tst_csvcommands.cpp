@@ -150,6 +150,10 @@ private Q_SLOTS:
 
         Shown accepted;
         answerFileDialog(list, &filter, &suffix, answerImportBox(QDialogButtonBox::Ok, &accepted));
+        // Channel 1 is unsaved: the question before the table is replaced.
+        onModalNamed(QStringLiteral("ReplaceQuestion"), [](QWidget *box) {
+            qobject_cast<QMessageBox *>(box)->button(QMessageBox::Discard)->click();
+        });
         s->action("FileImportCsvItem")->trigger();
         QCOMPARE(accepted.problems, cancelled.problems);
         QCOMPARE(s->cell(1, 1), QStringLiteral("462.12500"));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -92,6 +93,26 @@ class TestFileCommands : public QObject
         });
     }
 
+    // Answers the question about unsaved changes that comes before a
+    // configuration is replaced, and reports its text; `then` runs before the
+    // button is pressed, to wait for what the answer opens.
+    static void answerReplaceQuestion(QMessageBox::StandardButton button, QString *text = nullptr,
+                                      std::function<void()> then = nullptr, int timeoutMs = 5000)
+    {
+        onModalNamed(
+            QStringLiteral("ReplaceQuestion"),
+            [=](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY(box);
+                if (text)
+                    *text = box->text();
+                if (then)
+                    then();
+                box->button(button)->click();
+            },
+            timeoutMs);
+    }
+
     static void fillRow(Workspace &workspace, int row, const QString &frequency)
     {
         ChannelTable &table = workspace.channels();
@@ -124,6 +145,7 @@ private Q_SLOTS:
         s->workspace().bands().setCurrentIndex(1);
 
         answerFileDialog(s->path("conf.q42"));
+        answerReplaceQuestion(QMessageBox::Discard); // the band chosen since New
         s->trigger("FileOpenItem");
         QCOMPARE(s->workspace().channels().cell(1, 1), QStringLiteral("438.50000"));
         QCOMPARE(s->workspace().channels().cell(1, 16), QStringLiteral("401.00000"));
@@ -261,7 +283,9 @@ private Q_SLOTS:
             QTest::addRow("letter in a number, %s", how)
                 << QByteArray("VESQAR MEMORY CHANNEL\r\n\r\n\r\nTYPE0 PW-100\r\nBAND "
                               "400-430MHz\r\nAPO x OFF\r\n")
-                << QStringLiteral("'x' is not a valid integer value") << commandLine;
+                << QStringLiteral(
+                       "bad.q42 第 6 行：'x' is not a valid integer value。未载入任何内容")
+                << commandLine;
         }
     }
 
@@ -293,6 +317,127 @@ private Q_SLOTS:
         closeDiscarding(s->main());
     }
 
+    // A file that is no channel file of this program is named in a warning,
+    // by Open and from the command line alike; nothing changes and nothing
+    // is asked about the unsaved channel.
+    void openOfAFileThatIsNoChannelFileSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("commandLine");
+        const QByteArray garbage("PK\x03\x04\x00\xff garbage\r\n", 17);
+        QTest::newRow("garbage, Open") << garbage << false;
+        QTest::newRow("garbage, command line") << garbage << true;
+        QTest::newRow("another model's file, Open")
+            << QByteArray("VESQAR MEMORY CHANNEL\r\n\r\n\r\nTYPE0 R5\r\n") << false;
+    }
+    void openOfAFileThatIsNoChannelFileSaysSo()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, commandLine);
+        auto s = startUp();
+        s->main()->N6Click(); // English
+        fillRow(s->workspace(), 1, QStringLiteral("438.5"));
+        const QString path = s->path("garbage.q42");
+        QVERIFY(writeFile(path, content));
+        if (!commandLine)
+            answerFileDialog(path);
+        bool asked = false;
+        answerReplaceQuestion(
+            QMessageBox::Discard, nullptr, [&asked] { asked = true; }, 1000);
+        QString shown, caption;
+        answerMessage(QMessageBox::Ok, &shown, &caption);
+        if (commandLine)
+            s->main()->openFile(path);
+        else
+            s->trigger("FileOpenItem");
+        QCOMPARE(shown,
+                 QStringLiteral(
+                     "garbage.q42 is not a channel file of this program; nothing was loaded"));
+        QCOMPARE(caption, s->workspace().texts().warningCaption);
+        QTest::qWait(1100); // the question's watch has given up
+        QVERIFY(!asked);
+        QCOMPARE(s->workspace().channels().cell(1, 1), QStringLiteral("438.50000"));
+        QVERIFY(s->main()->isWindowModified());
+        closeDiscarding(s->main());
+    }
+
+    // Open and Import CSV over unsaved changes ask first, as closing does:
+    // Save saves through the Save dialog and then loads, Discard loads,
+    // Cancel (or a cancelled Save dialog) keeps everything. Nothing unsaved:
+    // no question.
+    void replacingAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<int>("answer"); // a QMessageBox button
+        QTest::addColumn<bool>("saveDialogCancelled");
+        QTest::addColumn<bool>("loaded");
+        const int save = QMessageBox::Save;
+        const int discard = QMessageBox::Discard;
+        const int cancel = QMessageBox::Cancel;
+        for (const bool import : {false, true}) {
+            const char *how = import ? "Import CSV" : "Open";
+            QTest::addRow("%s, nothing unsaved", how) << import << false << 0 << false << true;
+            QTest::addRow("%s, Save", how) << import << true << save << false << true;
+            QTest::addRow("%s, Save, dialog cancelled", how)
+                << import << true << save << true << false;
+            QTest::addRow("%s, Discard", how) << import << true << discard << false << true;
+            QTest::addRow("%s, Cancel", how) << import << true << cancel << false << false;
+        }
+    }
+    void replacingAsksAboutUnsavedChanges()
+    {
+        QFETCH(bool, import);
+        QFETCH(bool, unsaved);
+        QFETCH(int, answer);
+        QFETCH(bool, saveDialogCancelled);
+        QFETCH(bool, loaded);
+        auto s = startUp();
+        ChannelTable &table = s->workspace().channels();
+        const QString before = unsaved ? QStringLiteral("438.50000") : QString();
+        if (unsaved)
+            fillRow(s->workspace(), 1, QStringLiteral("438.5"));
+        const QString saveAs = s->path("kept.q42");
+
+        answerFileDialog(import ? dataPath(QStringLiteral("csv/problems.csv"))
+                                : dataPath(QStringLiteral("files/full.q42")));
+        if (import)
+            onModalNamed(QStringLiteral("ImportBox"), [](QWidget *box) {
+                box->findChild<QDialogButtonBox *>(QStringLiteral("ImportButtons"))
+                    ->button(QDialogButtonBox::Ok)
+                    ->click();
+            });
+        bool asked = false;
+        QString question;
+        answerReplaceQuestion(
+            QMessageBox::StandardButton(answer ? answer : QMessageBox::Cancel), &question,
+            [&] {
+                asked = true;
+                if (answer == QMessageBox::Save)
+                    answerFileDialog(saveDialogCancelled ? QString() : saveAs);
+            },
+            unsaved ? 5000 : 1000);
+        s->trigger(import ? "FileImportCsvItem" : "FileOpenItem");
+        if (!unsaved)
+            QTest::qWait(1100); // the question's watch has given up
+        QCOMPARE(asked, unsaved);
+        if (unsaved)
+            QCOMPARE(question, QStringLiteral("配置有未保存的修改。替换前是否保存？"));
+        const QString fileRow1 = import ? QStringLiteral("462.12500") : QStringLiteral("145.50000");
+        QCOMPARE(table.cell(1, 1), loaded ? fileRow1 : before);
+        QCOMPARE(s->main()->isWindowModified(), !loaded || import);
+
+        // What Save wrote is the configuration as it was before.
+        QCOMPARE(QFileInfo::exists(saveAs), answer == QMessageBox::Save && !saveDialogCancelled);
+        if (QFileInfo::exists(saveAs)) {
+            Workspace kept;
+            kept.bands().add(QStringLiteral("400-470MHz"));
+            QVERIFY(ChannelFile::open(kept, saveAs));
+            QCOMPARE(kept.channels().cell(1, 1), before);
+        }
+        closeDiscarding(s->main());
+    }
+
     // A good file named on the command line loads as Open loads it.
     void openFileNamedOnTheCommandLine()
     {
@@ -303,6 +448,7 @@ private Q_SLOTS:
         expected.channels().labelRows();
         const QString path = QStringLiteral(KT_TEST_DATA_DIR "/files/full.q42");
         QVERIFY(ChannelFile::open(expected, path));
+        answerReplaceQuestion(QMessageBox::Discard); // channel 1 is unsaved
         s->main()->openFile(path);
         QCOMPARE(s->workspace().modelIndex(), expected.modelIndex());
         for (int row = 1; row <= 16; ++row)

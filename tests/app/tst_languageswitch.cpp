@@ -417,7 +417,11 @@ private Q_SLOTS:
                                                  {b.paste.tooManyFields, 1126},
                                                  {b.paste.noBand, 1127},
                                                  {b.paste.tooManyRows, 1128},
-                                                 {b.paste.nothingPasted, 1129}};
+                                                 {b.paste.nothingPasted, 1129},
+                                                 {b.openNotFileText, 1210},
+                                                 {b.openDamagedText, 1211},
+                                                 {b.replaceQuestionText, 1212},
+                                                 {b.paste.ambiguousTone, 1213}};
         for (const auto &[text, entry] : texts)
             QVERIFY2(text == chinese.text(entry), qPrintable(QString::number(entry)));
         // The failure texts in the order of their entries, 1010 on.

@@ -106,6 +106,10 @@ void TestProfileFile::readsValue_data()
     QTest::newRow("LF line ends") << QByteArray("[open]\ncom=3\nlang=2\n") << open << "lang"
                                   << "2";
     QTest::newRow("no line end at the end") << QByteArray("[open]\r\ncom=3") << open << com << "3";
+    QTest::newRow("lone CR line ends")
+        << QByteArray("[list]\rcom=5\r[open]\rcom=3\r") << open << com << "3";
+    QTest::newRow("CR, LF and CR LF in one file")
+        << QByteArray("[list]\ncom=5\r\n[open]\rlang=1\ncom=3\r") << open << com << "3";
     QTest::newRow("UTF-8 text") << QByteArray("[User]\r\nname=\xe5\xbc\xa0\xe4\xb8\x89\r\n")
                                 << "user"
                                 << "name" << QString::fromUtf8("\xe5\xbc\xa0\xe4\xb8\x89");
@@ -209,6 +213,14 @@ void TestProfileFile::writeEditsInPlace_data()
         << QByteArray("[open]\ncom=1\n") << "list"
         << "listnow"
         << "0" << QByteArray("[open]\ncom=1\n\n[list]\nlistnow=0\n");
+    QTest::newRow("lone CR file stays CR: existing key")
+        << QByteArray("[open]\rcom=1\r; end\r") << "open"
+        << "com"
+        << "2" << QByteArray("[open]\rcom=2\r; end\r");
+    QTest::newRow("lone CR file stays CR: new key")
+        << QByteArray("[open]\rcom=1\r[list]\rlistnow=0") << "open"
+        << "lang"
+        << "2" << QByteArray("[open]\rcom=1\rlang=2\r[list]\rlistnow=0");
     QTest::newRow("UTF-8 text") << QByteArray("[User]\r\nname=x\r\n") << "user"
                                 << "name" << QString::fromUtf8("\xe5\xbc\xa0\xe4\xb8\x89")
                                 << QByteArray("[User]\r\nname=\xe5\xbc\xa0\xe4\xb8\x89\r\n");

@@ -31,6 +31,44 @@ private Q_SLOTS:
         QCOMPARE(store.readAdministrator(), QString());
     }
 
+    // sysini.ini and userini.ini as any editor saves them: CR LF, LF, or the
+    // lone CR of old Mac editors, read line by line all the same; a write
+    // keeps the file's own line end.
+    void lineEndsOfAnyEditor_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("lone CR") << QByteArray("\r");
+    }
+    void lineEndsOfAnyEditor()
+    {
+        QFETCH(QByteArray, end);
+        QTemporaryDir dir;
+        QByteArray system = "[open]|com=3|co_mode=1|M_type=1|lang=2||[list]|listnow=1|"
+                            "listcount=2|combo0=400-470MHz|combo1=136-174MHz|";
+        QByteArray user = "[User]|name=  KT7  |";
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("sysini.ini")), system.replace('|', end)));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("userini.ini")), user.replace('|', end)));
+        const SettingsStore store(dir.path());
+        SystemSettings s = store.readSystem();
+        QCOMPARE(s.port, 3);
+        QCOMPARE(s.singlePort, true);
+        QCOMPARE(s.modelIndex, 1);
+        QCOMPARE(s.language, 2);
+        QCOMPARE(s.bands, (QStringList{"400-470MHz", "136-174MHz"}));
+        QCOMPARE(s.bandIndex, 1);
+        QCOMPARE(store.readAdministrator(), QStringLiteral("KT7"));
+
+        s.port = 5;
+        store.writeSystem(s);
+        const QByteArray written = readFile(dir.filePath(QStringLiteral("sysini.ini")));
+        QVERIFY2(written.startsWith("[open]" + end + "com=5" + end + "co_mode=1" + end),
+                 written.constData());
+        QVERIFY2(written.contains(end + "[write]" + end), written.constData());
+        QCOMPARE(store.readSystem().port, 5);
+    }
+
     // The program's own switches come back as they were written.
     void writeSwitchesRoundTrip_data()
     {

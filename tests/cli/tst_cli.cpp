@@ -534,7 +534,7 @@ void TestCli::failures_data()
     QTest::newRow("missing file") << QStringList{"write", "{dir}/none.q42", "--port", dev} << false
                                   << 4 << "none.q42: File not found" << false;
     QTest::newRow("not a number") << QStringList{"show", "{dir}/nan.q42"} << false << 4
-                                  << "nan.q42: 'x' is not a valid integer value" << false;
+                                  << "nan.q42, line 7: 'x' is not a valid integer value" << false;
     QTest::newRow("ignored file") << QStringList{"write", "{dir}/ignored.q42", "--port", dev}
                                   << false << 4 << "ignored.q42: not a channel file" << false;
     QTest::newRow("output folder missing")

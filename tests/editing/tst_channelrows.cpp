@@ -139,9 +139,10 @@ private Q_SLOTS:
         QCOMPARE(ChannelRows::read(text, f.texts, f.bands).rows.size(), rows);
     }
 
-    // Text as spreadsheets copy it: CRLF line ends, a header, 12-field and
-    // short lines, quoted and padded fields, empty rows, the words of other
-    // languages, the band edges themselves.
+    // Text as spreadsheets copy it: CRLF line ends, a header naming the
+    // number column, 12-field and short lines (each with its number), quoted
+    // and padded fields, empty rows, the words of other languages, the band
+    // edges themselves.
     void spreadsheetText()
     {
         Fixture f;
@@ -149,11 +150,11 @@ private Q_SLOTS:
             "CH\tRX Freq\tRX Tone\tTX Freq\tTX Tone\tTX Power\tBandwidth\tScan Add\tBCL\tSTE\t"
             "Privacy\tPTT-ID\r\n"
             "7\t438.5\td023n\t439\t254.1\tLow\tNarrow\tOFF\tON\tOFF\tComp\tON\r\n"
-            "445.5\r\n"
+            "8\t445.5\r\n"
             "\r\n"
-            "\t\t\t\r\n"
-            "  \"400\" \t OFF \t\t\"禁用\"\t\"低功率\"\t窄帶\t啟用\r\n"
-            "470\t\t\t\t\t\t\t\t\tscrambler\r\n");
+            "10\t\t\t\r\n"
+            "11\t  \"400\" \t OFF \t\t\"禁用\"\t\"低功率\"\t窄帶\t啟用\r\n"
+            "12\t470\t\t\t\t\t\t\t\t\tscrambler\r\n");
         const ChannelRows::Paste paste = ChannelRows::read(text, f.texts, f.bands);
         QCOMPARE(paste.rows.size(), 6);
 
@@ -174,15 +175,125 @@ private Q_SLOTS:
         QCOMPARE(cells(paste.rows.at(5)), f.row(1));
     }
 
-    // A system that writes the comma takes it as well as the point.
+    // A tone, word or option as people type and spreadsheets show it: tones
+    // without their decimal or with more zeros, DCS codes in any case, with
+    // or without the D, the leading zeros or the polarity (normal when none
+    // is given); words of every language in any letter case.
+    void pasteForms_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("cell");
+        const LanguageTexts w = LanguageTexts::builtIn();
+        const int rx = ChannelTable::RxTone;
+        const int tx = ChannelTable::TxTone;
+        QTest::newRow("tone without its decimal") << rx << "67"
+                                                  << "67.0";
+        QTest::newRow("three-digit tone") << tx << "100"
+                                          << "100.0";
+        QTest::newRow("tone with zeros") << rx << "254.10"
+                                         << "254.1";
+        QTest::newRow("tone as the list") << rx << "88.5"
+                                          << "88.5";
+        QTest::newRow("DCS, short and lower case") << tx << "d23n"
+                                                   << "D023N";
+        QTest::newRow("DCS without polarity") << rx << "D754"
+                                              << "D754N";
+        QTest::newRow("DCS inverted, no D") << rx << "23i"
+                                            << "D023I";
+        QTest::newRow("DCS digits with the leading zero") << tx << "023"
+                                                          << "D023N";
+        QTest::newRow("DCS digits far from every tone") << rx << "23"
+                                                        << "D023N";
+        QTest::newRow("DCS with a D near a tone") << rx << "d114"
+                                                  << "D114N";
+        QTest::newRow("tone off, lower case") << rx << "off" << w.offWord;
+        QTest::newRow("tone off, Chinese") << tx << "禁用" << w.offWord;
+        QTest::newRow("power, lower case") << int(ChannelTable::Power) << "low" << w.lowWord;
+        QTest::newRow("power, upper case") << int(ChannelTable::Power) << "HIGH" << w.highWord;
+        QTest::newRow("bandwidth, traditional")
+            << int(ChannelTable::Bandwidth) << "寬帶" << w.wideWord;
+        QTest::newRow("bandwidth, upper case")
+            << int(ChannelTable::Bandwidth) << "NARROW" << w.narrowWord;
+        QTest::newRow("option, lower case") << int(ChannelTable::Option8) << "on" << w.onWord;
+        QTest::newRow("option, mixed case") << int(ChannelTable::Option7) << "oFf" << w.offWord;
+        QTest::newRow("privacy, upper case")
+            << int(ChannelTable::Privacy) << "SCRAMBLER" << w.scramblerWord;
+        QTest::newRow("privacy, lower case")
+            << int(ChannelTable::Privacy) << "comp" << w.companderWord;
+    }
+    void pasteForms()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, field);
+        QFETCH(QString, cell);
+        Fixture f;
+        QStringList fields(column - 1, QString()); // columns 1 to column - 1
+        fields[0] = QStringLiteral("438.5");
+        fields << field;
+        const ChannelRows::Paste paste =
+            ChannelRows::read(fields.join(QLatin1Char('\t')), f.texts, f.bands);
+        QCOMPARE(paste.rows.size(), 1);
+        QCOMPARE(paste.rows.at(0)[column - 1], cell);
+    }
+
+    // A header whose first field names the channel number column (in any
+    // language and case) makes every line start with the number, short
+    // lines too; without it a short line starts with the frequency.
+    void numberColumnNamedByHeader_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("CH") << "CH\tRX Freq\tRX Tone" << true;
+        QTest::newRow("No.") << "No.\tRX Freq" << true;
+        QTest::newRow("Channel, lower case") << "channel\tRX Freq\tRX Tone\tTX Freq" << true;
+        QTest::newRow("simplified Chinese") << "信道\t接收频率" << true;
+        QTest::newRow("traditional Chinese") << "頻道\t接收頻率" << true;
+        QTest::newRow("quoted") << "\"Ch.\"\t\"RX\"" << true;
+        QTest::newRow("frequency first") << "RX Freq\tRX Tone" << false;
+        QTest::newRow("another first column") << "Name\tRX Freq" << false;
+    }
+    void numberColumnNamedByHeader()
+    {
+        QFETCH(QString, header);
+        QFETCH(bool, numbered);
+        Fixture f;
+        const QString rows = numbered ? QStringLiteral("3\t438.5\t67\n4\n\t\n05\t439\r\n")
+                                      : QStringLiteral("438.5\t67\n\n\n439\r\n");
+        const ChannelRows::Paste paste =
+            ChannelRows::read(header + "\r\n" + rows, f.texts, f.bands);
+        QCOMPARE(paste.rows.size(), 4);
+        QCOMPARE(cells(paste.rows.at(0)).mid(0, 3),
+                 (QStringList{"438.50000", "67.0", "438.50000"}));
+        QCOMPARE(cells(paste.rows.at(1)), QStringList(11, QString()));
+        QCOMPARE(cells(paste.rows.at(2)), QStringList(11, QString()));
+        QCOMPARE(paste.rows.at(3)[0], QStringLiteral("439.00000"));
+    }
+
+    // Lines ended by a lone CR, as old Mac spreadsheets copy them.
+    void loneCrLineEnds()
+    {
+        Fixture f;
+        const ChannelRows::Paste paste = ChannelRows::read(
+            QStringLiteral("CH\tRX Freq\r1\t438.5\r2\r3\t439\r"), f.texts, f.bands);
+        QCOMPARE(paste.rows.size(), 3);
+        QCOMPARE(paste.rows.at(0)[0], QStringLiteral("438.50000"));
+        QVERIFY(paste.rows.at(1)[0].isEmpty());
+        QCOMPARE(paste.rows.at(2)[0], QStringLiteral("439.00000"));
+    }
+
+    // A system that writes the comma takes it as well as the point, in
+    // frequencies and tones.
     void systemSeparator()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         Fixture f;
         const ChannelRows::Paste paste =
-            ChannelRows::read(QStringLiteral("438,5\t\t438.5125\n"), f.texts, f.bands);
+            ChannelRows::read(QStringLiteral("438,5\t67,0\t438.5125\t100.0\n"), f.texts, f.bands);
         QCOMPARE(paste.rows.at(0)[0], QStringLiteral("438,50000"));
+        QCOMPARE(paste.rows.at(0)[1], QStringLiteral("67.0"));
         QCOMPARE(paste.rows.at(0)[2], QStringLiteral("438,51250"));
+        QCOMPARE(paste.rows.at(0)[3], QStringLiteral("100.0"));
     }
 
     // Each bad paste is refused whole, naming its line and problem, and a
@@ -210,8 +321,24 @@ private Q_SLOTS:
             << "no band is chosen, so the frequency \"438.5\" cannot be checked";
         QTest::newRow("tone not in the list")
             << "438.5\tD999N" << band << 1 << "\"D999N\" is not a tone of the list (RX tone)";
-        QTest::newRow("tone not spelt as the list")
-            << "438.5\t\t\t67" << band << 1 << "\"67\" is not a tone of the list (TX tone)";
+        QTest::newRow("tone between the list's tones")
+            << "438.5\t\t\t67.5" << band << 1 << "\"67.5\" is not a tone of the list (TX tone)";
+        QTest::newRow("tone with a second decimal")
+            << "438.5\t67.05" << band << 1 << "\"67.05\" is not a tone of the list (RX tone)";
+        QTest::newRow("DCS code not in the list")
+            << "438.5\td024n" << band << 1 << "\"d024n\" is not a tone of the list (RX tone)";
+        QTest::newRow("DCS polarity of another kind")
+            << "438.5\tD023X" << band << 1 << "\"D023X\" is not a tone of the list (RX tone)";
+        // Digits that name a DCS code but may as well be a tone whose decimal
+        // a spreadsheet cut off or rounded (114.8, 71.9).
+        QTest::newRow("DCS code or a tone cut short")
+            << "438.5\t\t\t114" << band << 1
+            << "\"114\" may be the DCS code D114N or a rounded tone: write D114N, or the tone with "
+               "its decimal (TX tone)";
+        QTest::newRow("DCS code or a tone rounded up")
+            << "438.5\t72" << band << 1
+            << "\"72\" may be the DCS code D072N or a rounded tone: write D072N, or the tone with "
+               "its decimal (RX tone)";
         QTest::newRow("quotes inside a quoted field")
             << "438.5\t\"D0\"\"23N\"" << band << 1
             << "\"D0\"23N\" is not a tone of the list (RX tone)";

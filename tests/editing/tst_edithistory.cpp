@@ -122,6 +122,51 @@ private Q_SLOTS:
         QVERIFY(!f.history->isModified());
         QCOMPARE(modified.count(), 4);
     }
+
+    // A long session keeps the newest StepLimit steps. Once the step the
+    // configuration was saved at has been dropped, the unsaved mark still
+    // follows the configuration: back at the saved one it is clear, one
+    // change away it is set, and undo as far as the history goes ends at
+    // the oldest step kept.
+    void historyIsBoundedAndTheSavedMarkSurvives()
+    {
+        Fixture f;
+        f.typeChannel(1, QStringLiteral("440"));
+        f.history->markSaved();
+        const auto step = [&f](int apo) {
+            f.functions.chooseIndex(FunctionSettings::APO, apo);
+            QVERIFY(f.history->commit(QStringLiteral("APO %1").arg(apo)));
+        };
+        // APO 1, 0, 1, 0, ... ending back at the saved 0.
+        const int steps = EditHistory::StepLimit + 100;
+        for (int i = 1; i <= steps; ++i)
+            step(i % 2);
+        QCOMPARE(f.history->stack().count(), EditHistory::StepLimit);
+        QVERIFY(!f.history->isModified());
+        step(3);
+        QVERIFY(f.history->isModified());
+        f.history->undo();
+        QVERIFY(!f.history->isModified());
+
+        // Undo walks back through the kept steps; the mark is set exactly
+        // where the configuration differs from the saved one.
+        f.typeChannel(2, QStringLiteral("441"));
+        int undone = 0;
+        while (f.history->canUndo()) {
+            f.history->undo();
+            const bool differs =
+                f.functions.index(FunctionSettings::APO) != 0 || !f.table.cell(1, 2).isEmpty();
+            QCOMPARE(f.history->isModified(), differs);
+            ++undone;
+        }
+        QCOMPARE(undone, EditHistory::StepLimit);
+        // The oldest step kept is the one that set APO to 1 after the saved
+        // channel 1, with channel 2 not yet there: 101 steps were dropped.
+        QCOMPARE(f.history->redoText(), QStringLiteral("APO 0"));
+        QCOMPARE(f.functions.index(FunctionSettings::APO), 1);
+        QCOMPARE(f.table.cell(1, 1), QStringLiteral("440.00000"));
+        QVERIFY(f.history->isModified());
+    }
 };
 
 QTEST_MAIN(TestEditHistory)

@@ -1,5 +1,6 @@
 #include "core/base/AppError.h"
 #include "core/files/ChannelFile.h"
+#include "core/radio/MemoryMap.h"
 #include "core/workspace/Workspace.h"
 #include "support/CellTokens.h"
 #include "support/TestSupport.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +295,37 @@ private Q_SLOTS:
         }
     }
 
+    // Lines end as the editor that saved the file ends them: the lone CR of
+    // old Mac editors (a fixture), LF, or a mix; the file reads as the
+    // CR LF original does.
+    void lineEndsOfAnyEditor_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray full = fixture("full.q42");
+        QTest::newRow("lone CR") << fixture("lonecr.q42");
+        QTest::newRow("LF") << QByteArray(full).replace("\r\n", "\n");
+        // Each line in turn ends in CR LF, LF and a lone CR.
+        const QByteArray ends[] = {"\r\n", "\n", "\r"};
+        QByteArray mixed;
+        const QList<QByteArray> lines = full.split('\n');
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            mixed += lines.at(i).chopped(1) + ends[i % 3];
+        QTest::newRow("CR, LF and CR LF") << mixed;
+    }
+    void lineEndsOfAnyEditor()
+    {
+        QFETCH(QByteArray, file);
+        Workspace original;
+        startUp(original);
+        QVERIFY(ChannelFile::open(original, TestSupport::dataPath("files/full.q42")));
+        Workspace other;
+        startUp(other);
+        QVERIFY(TestSupport::writeFile(path(), file));
+        QVERIFY(ChannelFile::open(other, path()));
+        QCOMPARE(configuration(other), configuration(original));
+        QCOMPARE(channels(other), channels(original));
+    }
+
     // A file that is UTF-8 throughout and holds text beyond ASCII was saved
     // by a modern editor: it reads as UTF-8, a byte-order mark ahead of it
     // skipped, and Save writes GBK again.
@@ -412,7 +445,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("a two-digit index") << 6 << QByteArray("APO 15 15") << "APO 15";
         QTest::newRow("the value ends the line") << 6 << QByteArray("APO 11") << "APO 11";
-        QTest::newRow("no item selected") << 6 << QByteArray("APO -1 ") << "APO -1";
+        QTest::newRow("VOX sensitivity may select no item")
+            << 16 << QByteArray("VoxSQL -1 ") << "VoxSQL -1";
         QTest::newRow("the key is not compared") << 7 << QByteArray("SQUELCH 9 x") << "Squelch 9";
         QTest::newRow("the key's length fixes the place")
             << 7 << QByteArray("SquelchX5 5") << "Squelch 5";
@@ -450,21 +484,49 @@ private Q_SLOTS:
             << withLine(full, 4, "TYPE2 ") << QString();
         QTest::newRow("empty file") << QByteArray("") << QString();
         QTest::newRow("letter for the model index")
-            << withLine(full, 4, "TYPEx R5") << "'x' is not a valid integer value";
+            << withLine(full, 4, "TYPEx R5") << "Line 4: 'x' is not a valid integer value";
         QTest::newRow("truncated inside the settings")
-            << full.left(full.indexOf(cut) + cut.size()) << "'' is not a valid integer value";
+            << full.left(full.indexOf(cut) + cut.size())
+            << "Line 21: '' is not a valid integer value";
         QTest::newRow("truncated before the model line")
-            << full.left(full.indexOf("TYPE")) << "'' is not a valid integer value";
+            << full.left(full.indexOf("TYPE")) << "Line 4: '' is not a valid integer value";
         QTest::newRow("letter where a number belongs")
-            << withLine(full, 26, "volue leve 3x 4") << "'3x' is not a valid integer value";
+            << withLine(full, 26, "volue leve 3x 4")
+            << "Line 26: '3x' is not a valid integer value";
+        // A number is ASCII digits and nothing else, whatever the other byte.
+        QTest::newRow("NUL after a number")
+            << withLine(full, 8, QByteArray("beep 1\0 x", 9))
+            << QStringLiteral("Line 8: '1%1' is not a valid integer value").arg(QChar(0));
+        QTest::newRow("byte FF in a number")
+            << withLine(full, 9,
+                        "scankind 1\xFF"
+                        "0 x")
+            << QStringLiteral("Line 9: '1%1' is not a valid integer value")
+                   .arg(QStringDecoder("GBK").decode(QByteArray("\xFF"
+                                                                "0")));
+        QTest::newRow("tab after a number")
+            << withLine(full, 10, "TOT 3\t3") << "Line 10: '3\t3' is not a valid integer value";
+        QTest::newRow("plus sign")
+            << withLine(full, 19, "Key Time +15") << "Line 19: '+15' is not a valid integer value";
+        QTest::newRow("number beyond int") << withLine(full, 13, "TX Over 4294967297")
+                                           << "Line 13: '4294967297' is not a valid integer value";
         QTest::newRow("index beyond its list")
-            << withLine(full, 6, "APO 16 16") << "Index 16 of APO lies beyond its list (0 to 15)";
+            << withLine(full, 6, "APO 16 16")
+            << "Line 6: Index 16 of APO lies beyond its list (0 to 15)";
+        // Nothing selected is a value only VOX sensitivity keeps in the radio;
+        // a write would refuse any other list without a selection.
+        QTest::newRow("no item selected")
+            << withLine(full, 6, "APO -1 ")
+            << "Line 6: Index -1 of APO lies beyond its list (0 to 15)";
+        QTest::newRow("VOX sensitivity below nothing selected")
+            << withLine(full, 16, "VoxSQL -2 ")
+            << "Line 16: Index -2 of VoxSQL lies beyond its list (-1 to 7)";
         QTest::newRow("index below its list")
             << withLine(full, 7, "Squelch -2 x")
-            << "Index -2 of Squelch lies beyond its list (0 to 9)";
+            << "Line 7: Index -2 of Squelch lies beyond its list (0 to 9)";
         QTest::newRow("channel line not GBK")
             << withLine(full, 42, "CH16 | 438.50000 | \x81\x30 | ")
-            << "Line 42 of the channel file is neither GBK nor UTF-8 text";
+            << "Line 42: neither GBK nor UTF-8 text";
         QTest::newRow("no such file") << QByteArray() << "File not found";
         QByteArray longCell = "CH02 | 438.50000 | ";
         longCell += QByteArray(2 * 1024 * 1024, 'x') + " | ";
@@ -488,6 +550,33 @@ private Q_SLOTS:
         if (message.isEmpty())
             QVERIFY(!opened);
         QCOMPARE(state(ws), before);
+    }
+
+    // Open and a write judge a list setting with nothing selected alike: a
+    // file saved from such a configuration opens exactly when the write
+    // would send it (VOX sensitivity only). The P1 and P2 short presses are
+    // never sent; a file without them selected is refused all the same.
+    void noSelectionOpensWhereAWriteSendsIt()
+    {
+        for (int l = 0; l < FS::ListCount; ++l) {
+            const FS::List list = FS::List(l);
+            Workspace saved;
+            startUp(saved);
+            saved.functions().setIndex(list, -1);
+            ChannelFile::save(saved, path());
+            const QList<MemoryMap::CellProblem> problems = MemoryMap::validate(saved);
+            const bool writeRefuses =
+                std::any_of(problems.begin(), problems.end(),
+                            [list](const MemoryMap::CellProblem &p) { return p.setting == list; });
+            const bool sent = list != FS::ShortKey0 && list != FS::ShortKey1;
+
+            Workspace loaded;
+            startUp(loaded);
+            const int before = loaded.functions().index(list);
+            const QString error = errorOf([&] { ChannelFile::open(loaded, path()); });
+            QVERIFY2(error.isEmpty() == (sent && !writeRefuses), qPrintable(FS::key(list)));
+            QCOMPARE(loaded.functions().index(list), error.isEmpty() ? -1 : before);
+        }
     }
 
     // A file is read whole up to the size limit; a larger one is refused

@@ -88,6 +88,25 @@ void onNextModal(std::function<void(QWidget *)> action, int timeoutMs)
     poll->start(10);
 }
 
+void onModalNamed(const QString &name, std::function<void(QWidget *)> action, int timeoutMs)
+{
+    auto *poll = new QTimer(qApp);
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool found = modal && modal->objectName() == name && modal->isVisible();
+        if (found || clock->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+            delete clock;
+            if (found)
+                action(modal);
+        }
+    });
+    poll->start(10);
+}
+
 QString shownTitle(const QWidget *window)
 {
     QString title = window->windowTitle();

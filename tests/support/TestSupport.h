@@ -35,6 +35,9 @@ QByteArray readFile(const QString &path);
 // exec(), a message box), from inside its event loop. The action must close
 // the window. Gives up after the timeout.
 void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
+// The same for the first modal window with the object name, whatever opens
+// before it; a window of another name is left alone.
+void onModalNamed(const QString &name, std::function<void(QWidget *)> action, int timeoutMs = 5000);
 
 // A window's title as the window system shows it: the unsaved-changes
 // placeholder "[*]" as "*" when the window is marked modified, else left out.

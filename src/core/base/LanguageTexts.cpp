@@ -180,6 +180,9 @@ LanguageTexts LanguageTexts::builtIn()
     texts.pasteText = QStringLiteral("粘贴");
     texts.changeStepText = QStringLiteral("修改");
     texts.closeQuestionText = QStringLiteral("配置有未保存的修改。关闭前是否保存？");
+    texts.replaceQuestionText = QStringLiteral("配置有未保存的修改。替换前是否保存？");
+    texts.openNotFileText = QStringLiteral("%1 不是本程序的信道文件，未载入任何内容");
+    texts.openDamagedText = QStringLiteral("%1 第 %2 行：%3。未载入任何内容");
     LanguageTexts::PasteTexts &p = texts.paste;
     p.line = QStringLiteral("第 %1 行：%2");
     p.notAFrequency = QStringLiteral("“%1”不是频率（%2）");
@@ -190,5 +193,7 @@ LanguageTexts LanguageTexts::builtIn()
     p.noBand = QStringLiteral("未选择频段，无法检查频率“%1”");
     p.tooManyRows = QStringLiteral("从信道%2起的 %1 行超出了 %3 个信道");
     p.nothingPasted = QStringLiteral("%1。未粘贴任何信道");
+    p.ambiguousTone =
+        QStringLiteral("“%1”可能是 DCS 码 %2，也可能是取整后的亚音；请写 %2 或带小数的亚音（%3）");
     return texts;
 }

@@ -90,6 +90,7 @@ struct LanguageTexts {
         QString noBand;        // %1 the frequency that cannot be checked without a band
         QString tooManyRows;   // %1 rows, %2 the first channel, %3 the channel count
         QString nothingPasted; // the whole message: %1 the problem
+        QString ambiguousTone; // %1 the text, %2 the DCS code it may be, %3 the column
     };
 
     // The differences between two configurations, one line each.
@@ -218,8 +219,11 @@ struct LanguageTexts {
     QString pasteText;         // Edit menu: paste channels from the current one down
     QString changeStepText;    // a step that changed several things
     QString closeQuestionText; // closing with unsaved changes: save them first?
-    PasteTexts paste;          // why a paste is refused
-    DiffTexts diff;            // what differs between two configurations
+    QString replaceQuestionText; // Open or Import CSV over unsaved changes: save them first?
+    QString openNotFileText;     // Open: %1 (the file name) is no channel file of this program
+    QString openDamagedText;     // Open refused a file: %1 the file name, %2 the line, %3 why
+    PasteTexts paste;            // why a paste is refused
+    DiffTexts diff;              // what differs between two configurations
     // The captions of the function settings as the function options window
     // shows them: the lists (FunctionSettings::List), then the yes/no
     // settings, then the long-press time; empty where no language gave one.

@@ -1,6 +1,7 @@
 #include "core/base/ProfileFile.h"
 
 #include "core/base/AppError.h"
+#include "core/base/TextLines.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -153,27 +154,12 @@ void ProfileFile::parse(QByteArray bytes)
         m_byteOrderMark = true;
         bytes.remove(0, kByteOrderMark.size());
     }
-    const qsizetype firstLineEnd = bytes.indexOf('\n');
-    if (firstLineEnd >= 0 && (firstLineEnd == 0 || bytes[firstLineEnd - 1] != '\r'))
-        m_lineEnd = "\n";
-
-    // Each line keeps its own bytes and its own line end.
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype newline = bytes.indexOf('\n', start);
-        const qsizetype stop = newline < 0 ? bytes.size() : newline;
-        Line line;
-        line.bytes = bytes.mid(start, stop - start);
-        if (newline >= 0) {
-            line.end = "\n";
-            if (line.bytes.endsWith('\r')) {
-                line.bytes.chop(1);
-                line.end = "\r\n";
-            }
-        }
-        line.text = decodeLine(line.bytes);
-        m_lines.append(line);
-        start = stop + 1;
+    // Each line keeps its own bytes and its own line end; new lines take
+    // the end of the file's first line.
+    for (const TextLines::Line &split : TextLines::split(bytes)) {
+        if (m_lines.isEmpty() && !split.end.isEmpty())
+            m_lineEnd = split.end;
+        m_lines.append(Line{decodeLine(split.bytes), split.bytes, split.end});
     }
 }
 

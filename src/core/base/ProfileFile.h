@@ -44,7 +44,7 @@ public:
     struct Line {
         QString text;     // decoded: UTF-8 where the bytes are UTF-8, else GBK
         QByteArray bytes; // as in the file, without the line end
-        QByteArray end;   // "\r\n", "\n", or nothing after a file's last line
+        QByteArray end;   // "\r\n", "\n", "\r", or nothing after a file's last line
     };
 
 private:
@@ -54,6 +54,6 @@ private:
 
     QString m_path;
     QList<Line> m_lines;
-    QByteArray m_lineEnd = "\r\n"; // of the file read, CR LF for a new one
+    QByteArray m_lineEnd = "\r\n"; // of the file's first line, CR LF for a new file
     bool m_byteOrderMark = false;  // the file began with a UTF-8 byte order mark
 };

@@ -80,25 +80,25 @@ bool isWordColumn(int column)
     return !meaningsOf(column).empty();
 }
 
-Meaning meaning(int column, const QString &text)
+Meaning meaning(int column, const QString &text, Qt::CaseSensitivity cs)
 {
     for (Meaning candidate : meaningsOf(column)) {
         for (const char16_t *spelling : wordOf(candidate)->spellings) {
-            if (spelling && text == QStringView(spelling))
+            if (spelling && QStringView(text).compare(QStringView(spelling), cs) == 0)
                 return candidate;
         }
     }
     return Meaning::None;
 }
 
-Meaning meaning(int column, const QString &text, const LanguageTexts &texts)
+Meaning meaning(int column, const QString &text, const LanguageTexts &texts, Qt::CaseSensitivity cs)
 {
-    const Meaning known = meaning(column, text);
+    const Meaning known = meaning(column, text, cs);
     if (known != Meaning::None)
         return known;
     for (Meaning candidate : meaningsOf(column)) {
         const QString &current = texts.*(wordOf(candidate)->current);
-        if (!current.isEmpty() && text == current)
+        if (!current.isEmpty() && text.compare(current, cs) == 0)
             return candidate;
     }
     return Meaning::None;
@@ -115,9 +115,10 @@ QString text(Meaning meaning, const LanguageTexts &texts)
     return word ? texts.*(word->current) : QString();
 }
 
-QString currentWord(int column, const QString &text, const LanguageTexts &texts)
+QString currentWord(int column, const QString &text, const LanguageTexts &texts,
+                    Qt::CaseSensitivity cs)
 {
-    return ChannelWords::text(meaning(column, text, texts), texts);
+    return ChannelWords::text(meaning(column, text, texts, cs), texts);
 }
 
 void rewriteRows(ChannelTable &table, const LanguageTexts &texts, int firstRow, int lastRow)

@@ -21,13 +21,16 @@ bool isWordColumn(int column);
 
 // What the text means in the column: a word of any of the three languages
 // that the column may hold; None for any other text, an empty one included,
-// and for the columns that hold no words. Texts are compared exactly.
-Meaning meaning(int column, const QString &text);
+// and for the columns that hold no words. Texts are compared exactly, or
+// without regard to letter case where text comes from outside the program
+// (a paste: "on", "HIGH").
+Meaning meaning(int column, const QString &text, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // The same, and a word of the given texts that no language file spells the
 // same way (a language file of the user's own) is recognised as itself.
 // The language files' spellings come first, so that a cell still holding
 // the words of the language just left reads as they meant.
-Meaning meaning(int column, const QString &text, const LanguageTexts &texts);
+Meaning meaning(int column, const QString &text, const LanguageTexts &texts,
+                Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // Whether a tone cell's text (its blanks already taken off) says "no tone":
 // an empty text, the given OFF word, or the OFF word of any language.
@@ -38,7 +41,8 @@ QString text(Meaning meaning, const LanguageTexts &texts);
 
 // The texts' word for a text that is a word of the column (see meaning());
 // empty for any other text.
-QString currentWord(int column, const QString &text, const LanguageTexts &texts);
+QString currentWord(int column, const QString &text, const LanguageTexts &texts,
+                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // Rewrites every word cell of rows first to last that holds a word into the
 // texts' word for it; frequencies, tones and unknown texts stay.

@@ -4,6 +4,8 @@
 #include "core/base/BandList.h"
 #include "core/base/Frequency.h"
 #include "core/base/LanguageTexts.h"
+#include "core/base/LocaleNumber.h"
+#include "core/base/TextLines.h"
 #include "core/channels/ChannelTable.h"
 #include "core/channels/ChannelWords.h"
 #include "core/channels/ToneList.h"
@@ -24,20 +26,6 @@ constexpr int kFullLineFields = ChannelTable::ColumnCount;
 constexpr int kCells = ChannelTable::ColumnCount - 1;
 static_assert(kCells == int(std::tuple_size_v<decltype(ChannelRows::Paste::rows)::value_type>));
 
-// The lines of the text without their ends; the empty text after a final
-// line end is no line.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // A field without surrounding blanks; a field in double quotes, as
 // spreadsheets quote, without its quotes and with "" inside read as ".
 QString fieldText(const QString &field)
@@ -53,6 +41,94 @@ QString fieldText(const QString &field)
 bool hasDigit(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool isAsciiDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
+// Whether a header field names the channel number column: the grid's own
+// header word of any language, or a word spreadsheets use for it.
+bool namesChannelNumber(const QString &field, const PasteTexts &messages)
+{
+    static const QStringList names{
+        QStringLiteral("CH"),   QStringLiteral("Ch."),  QStringLiteral("Channel"),
+        QStringLiteral("Chan"), QStringLiteral("No"),   QStringLiteral("No."),
+        QStringLiteral("Nr."),  QStringLiteral("#"),    QStringLiteral("信道"),
+        QStringLiteral("频道"), QStringLiteral("頻道"), QStringLiteral("channel number")};
+    const QString text = fieldText(field);
+    const QString own = messages.columnNames.value(ChannelTable::NumberColumn);
+    return !text.isEmpty() && (names.contains(text, Qt::CaseInsensitive) ||
+                               (!own.isEmpty() && text.compare(own, Qt::CaseInsensitive) == 0));
+}
+
+// A CTCSS tone written as a number, as a spreadsheet shows it: "67" for
+// 67.0, "100", "254.10"; with the point or the system's separator. The
+// list's spelling, or empty. A leading zero is a DCS code's form ("067").
+QString ctcssTone(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('0')))
+        return QString();
+    qsizetype separator = text.indexOf(QLatin1Char('.'));
+    if (separator < 0)
+        separator = text.indexOf(LocaleNumber::decimalSeparator());
+    const QStringView whole = separator < 0 ? QStringView(text) : QStringView(text).left(separator);
+    const QStringView fraction =
+        separator < 0 ? QStringView() : QStringView(text).mid(separator + 1);
+    if (!isAsciiDigits(whole) || (separator >= 0 && !isAsciiDigits(fraction)))
+        return QString();
+    // Tones have one decimal; further digits may only be zeros.
+    const QStringView beyond = fraction.size() > 1 ? fraction.mid(1) : QStringView();
+    if (std::any_of(beyond.begin(), beyond.end(), [](QChar c) { return c != QLatin1Char('0'); }))
+        return QString();
+    const QString tone = whole.toString() + QLatin1Char('.') +
+                         (fraction.isEmpty() ? QStringLiteral("0") : fraction.left(1).toString());
+    return ToneList::ctcssTones().contains(tone) ? tone : QString();
+}
+
+// Whether a spreadsheet could have made the whole number from a CTCSS tone by
+// rounding or cutting off its decimal (71 or 72 from 71.9).
+bool nearTone(int number)
+{
+    const QStringList &tones = ToneList::ctcssTones();
+    return std::any_of(tones.begin(), tones.end(), [number](const QString &tone) {
+        return qAbs(tone.toDouble() - number) < 1.0;
+    });
+}
+
+// A DCS code as people write it, in the list's spelling: "D23N", "d023i",
+// "23I", "D754" and "023" (normal polarity when none is given). Digits
+// alone name a code when they cannot be a tone cut short: with the leading
+// zero no tone has ("023"), or far from every tone ("23"). For digits that
+// could be either ("114": D114N, or 114.8), `ambiguous` gets the code and
+// the result is empty.
+QString dcsCode(const QString &text, QString *ambiguous)
+{
+    QString rest = text.toUpper();
+    const bool letterD = rest.startsWith(QLatin1Char('D'));
+    if (letterD)
+        rest.remove(0, 1);
+    QChar polarity = QLatin1Char('N');
+    const bool hasPolarity = rest.endsWith(QLatin1Char('N')) || rest.endsWith(QLatin1Char('I'));
+    if (hasPolarity) {
+        polarity = rest.back();
+        rest.chop(1);
+    }
+    if (!isAsciiDigits(rest) || rest.size() > 3)
+        return QString();
+    const QString code = rest.rightJustified(3, QLatin1Char('0'));
+    if (!ToneList::dcsCodes().contains(code))
+        return QString();
+    const QString entry = QLatin1Char('D') + code + polarity;
+    const bool leadingZero = rest.size() == 3 && rest.startsWith(QLatin1Char('0'));
+    if (!letterD && !hasPolarity && !leadingZero && nearTone(rest.toInt())) {
+        *ambiguous = entry;
+        return QString();
+    }
+    return entry;
 }
 
 // The default of each word column of a new channel, as
@@ -88,13 +164,15 @@ public:
     }
 
     // The row of one line's fields; throws for a field the table cannot take.
-    std::array<QString, kCells> row(const QStringList &fields, int line)
+    // `numbered`: the header named the channel number column, so every line
+    // starts with it, however short.
+    std::array<QString, kCells> row(const QStringList &fields, int line, bool numbered)
     {
         m_line = line;
         if (fields.size() > kFullLineFields)
             refuse(m_messages.tooManyFields.arg(QString::number(fields.size()),
                                                 QString::number(kFullLineFields)));
-        const int first = fields.size() == kFullLineFields ? 1 : 0;
+        const int first = numbered || fields.size() == kFullLineFields ? 1 : 0;
         const auto field = [&](int column) { return fieldText(fields.value(first + column - 1)); };
 
         std::array<QString, kCells> cells;
@@ -164,7 +242,7 @@ private:
     {
         if (text.isEmpty())
             return m_texts.offWord;
-        const QString off = ChannelWords::currentWord(column, text, m_texts);
+        const QString off = ChannelWords::currentWord(column, text, m_texts, Qt::CaseInsensitive);
         if (!off.isEmpty())
             return off;
         // The list's own spelling, whatever the case of a DCS code's letters.
@@ -172,6 +250,16 @@ private:
             if (m_tones.at(i).compare(text, Qt::CaseInsensitive) == 0)
                 return m_tones.at(i);
         }
+        // The forms spreadsheets and other tools show.
+        const QString ctcss = ctcssTone(text);
+        if (!ctcss.isEmpty())
+            return ctcss;
+        QString ambiguous;
+        const QString dcs = dcsCode(text, &ambiguous);
+        if (!dcs.isEmpty())
+            return dcs;
+        if (!ambiguous.isEmpty())
+            refuse(m_messages.ambiguousTone.arg(text, ambiguous, columnName(column)));
         refuse(m_messages.unknownTone.arg(text, columnName(column)));
     }
 
@@ -179,7 +267,8 @@ private:
     {
         if (text.isEmpty())
             return m_texts.*defaultWord(column);
-        const QString current = ChannelWords::currentWord(column, text, m_texts);
+        const QString current =
+            ChannelWords::currentWord(column, text, m_texts, Qt::CaseInsensitive);
         if (current.isEmpty())
             refuse(m_messages.unknownWord.arg(text, columnName(column)));
         return current;
@@ -208,7 +297,9 @@ const PasteTexts &PasteTexts::english()
          QStringLiteral("%1 fields, but a line has %2 at most"),
          QStringLiteral("no band is chosen, so the frequency \"%1\" cannot be checked"),
          QStringLiteral("%1 rows from CH%2 down do not fit in the %3 channels"),
-         QStringLiteral("%1; nothing was pasted.")},
+         QStringLiteral("%1; nothing was pasted."),
+         QStringLiteral("\"%1\" may be the DCS code %2 or a rounded tone: write %2, or the tone "
+                        "with its decimal (%3)")},
         {QStringLiteral("channel number"), QStringLiteral("RX frequency"),
          QStringLiteral("RX tone"), QStringLiteral("TX frequency"), QStringLiteral("TX tone"),
          QStringLiteral("power"), QStringLiteral("bandwidth"), QStringLiteral("scan add"),
@@ -245,12 +336,15 @@ Paste read(const QString &text, const LanguageTexts &texts, const BandList &band
 {
     Reader reader(texts, bands, messages);
     Paste paste;
-    const QStringList lines = splitLines(text);
+    const QStringList lines = TextLines::splitText(text);
+    bool numbered = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(kTab);
-        if (i == 0 && Reader::isHeaderLine(fields))
+        if (i == 0 && Reader::isHeaderLine(fields)) {
+            numbered = namesChannelNumber(fields.first(), messages);
             continue;
-        paste.rows << reader.row(fields, i + 1);
+        }
+        paste.rows << reader.row(fields, i + 1, numbered);
     }
     return paste;
 }

@@ -40,11 +40,17 @@ struct Paste {
     QList<std::array<QString, 11>> rows;
 };
 
-// Reads text copied by copyText or from a spreadsheet (same column order).
-// A line of 12 fields starts with the channel number, which is ignored; a
-// shorter line starts with the receive frequency, and the fields it lacks
-// take the new-channel defaults. A first line whose receive frequency field
-// holds no digit is a header line and is skipped. Throws AppError naming the
+// Reads text copied by copyText or from a spreadsheet (same column order;
+// lines end in CR LF, LF or a lone CR). A first line whose receive frequency
+// field holds no digit is a header line and is skipped. When the header's
+// first field names the channel number ("CH", "No.", "Channel", the grid's
+// header word in any language), every line starts with the channel number,
+// also one shorter than the grid; else a line of 12 fields does. The number
+// is ignored; the fields after it start with the receive frequency, and
+// those a line lacks take the new-channel defaults. Words are taken in any
+// interface language and letter case; tones also as spreadsheets show them
+// ("67" for 67.0, "d23n", "023"; digits that may be a DCS code or a tone
+// cut short, as "114", are refused). Throws AppError naming the
 // line (1-based, of the pasted text) and the problem; then nothing may be
 // applied. `texts` gives the current language's words, `bands` the current
 // band's edges. Text with no channel line gives no rows.

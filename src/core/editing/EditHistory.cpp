@@ -92,6 +92,7 @@ EditHistory::EditHistory(Workspace &workspace, QObject *parent)
     : QObject(parent), m_workspace(workspace)
 {
     m_last = m_saved = capture();
+    m_stack.setUndoLimit(StepLimit); // taken only while the stack is empty
     // A change under way shows as unsaved at once.
     connect(&m_workspace.channels(), &ChannelTable::dataChanged, this, &EditHistory::checkModified);
     connect(&m_workspace.functions(), &FunctionSettings::changed, this,

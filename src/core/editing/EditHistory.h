@@ -24,11 +24,19 @@ class Workspace;
 //
 // The history also knows whether there are unsaved changes: whether the
 // configuration differs from the one last opened, saved, read or written,
-// word for word in any interface language.
+// word for word in any interface language. That is judged against a copy
+// of the saved configuration, not against a place in the steps, so it stays
+// right when the step it was saved at has been dropped.
+//
+// The history keeps the last StepLimit steps; older ones are dropped first,
+// so that a day of reads, writes and edits does not grow memory without end.
 class EditHistory : public QObject
 {
     Q_OBJECT
 public:
+    // A step holds two whole configurations (a few kilobytes each).
+    static constexpr int StepLimit = 300;
+
     // A whole configuration as a step keeps it.
     struct Snapshot {
         std::array<std::array<QString, ChannelTable::ColumnCount>, ChannelTable::RowCount> cells;

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/LocaleNumber.h"
+#include "core/base/TextLines.h"
 #include "core/channels/ChannelWords.h"
 #include "core/workspace/Workspace.h"
 
@@ -202,7 +203,7 @@ bool isUtf8Text(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
-// The file's lines without their line ends (CR LF, or a bare LF), a UTF-8
+// The file's lines without their line ends (CR LF, LF or a lone CR), a UTF-8
 // byte-order mark at its start skipped. Lines the file lacks read as empty.
 class Lines
 {
@@ -212,13 +213,8 @@ public:
         if (bytes.startsWith(kUtf8ByteOrderMark))
             bytes.remove(0, sizeof kUtf8ByteOrderMark - 1);
         m_utf8 = isUtf8Text(bytes);
-        m_lines = bytes.split('\n');
-        if (bytes.endsWith('\n'))
-            m_lines.removeLast(); // the last line end closes a line, it opens none
-        for (QByteArray &line : m_lines) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-        }
+        for (const TextLines::Line &line : TextLines::split(bytes))
+            m_lines.append(line.bytes);
     }
 
     int count() const { return int(m_lines.size()); }
@@ -228,7 +224,7 @@ public:
     QString text(int number, bool *isText = nullptr) const
     {
         if (m_utf8) {
-            // Lines part at line feeds, which no UTF-8 sequence holds.
+            // Lines part at CR and LF, which no UTF-8 sequence holds.
             if (isText)
                 *isText = true;
             return QString::fromUtf8(bytes(number));
@@ -245,9 +241,7 @@ public:
         bool isText = false;
         const QString line = text(number, &isText);
         if (!isText)
-            throw AppError(
-                QStringLiteral("Line %1 of the channel file is neither GBK nor UTF-8 text")
-                    .arg(number));
+            throw ChannelFile::LineError(number, QStringLiteral("neither GBK nor UTF-8 text"));
         return line;
     }
 
@@ -256,27 +250,52 @@ private:
     bool m_utf8 = false;
 };
 
-// The number that starts at the 0-based position and runs to the next blank
-// or the end of the line.
-int numberAt(const QString &line, int position)
+// A number as the file writes it: ASCII digits, a minus in front for the
+// one index that may be -1. Anything else in it (a letter, a NUL, a byte of
+// another code page, a blank other than the one that ends it) makes it no
+// number, the same for every byte.
+int fileNumber(const QString &text)
+{
+    const QStringView digits = QStringView(text).mid(text.startsWith(QLatin1Char('-')) ? 1 : 0);
+    const bool ascii = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool ok = false;
+    const int value = ascii ? text.toInt(&ok, 10) : 0;
+    if (!ok)
+        throw AppError::invalidInteger(text);
+    return value;
+}
+
+// The number that starts at the 0-based position of line `number` and runs
+// to the next blank or the end of the line.
+int numberAt(const QString &line, int position, int number)
 {
     QString value = line.mid(position);
     const qsizetype blank = value.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         value.truncate(blank);
-    return LocaleNumber::parseInteger(value);
+    try {
+        return fileNumber(value);
+    } catch (const AppError &error) {
+        throw ChannelFile::LineError(number, error.message());
+    }
 }
 
-// A list index must name an item of its list, or be -1 (nothing selected, as
-// the file holds it for a list that had no selection when saved).
-int checkedIndex(int index, FS::List list, const FunctionSettings &limits)
+// A list index must be one the radio can keep (FunctionSettings::isKeptIndex,
+// the rule a write checks as well): a file that says otherwise is refused
+// rather than loaded into something no write would send.
+int checkedIndex(int index, FS::List list, const FunctionSettings &limits, int number)
 {
-    const int count = limits.valueCount(list);
-    if (index < -1 || index >= count)
-        throw AppError(QStringLiteral("Index %1 of %2 lies beyond its list (0 to %3)")
-                           .arg(index)
-                           .arg(FS::key(list))
-                           .arg(count - 1));
+    if (!limits.isKeptIndex(list, index)) {
+        const FS::IndexRange range = limits.keptIndices(list);
+        throw ChannelFile::LineError(number, QStringLiteral("Index %1 of %2 lies beyond its "
+                                                            "list (%3 to %4)")
+                                                 .arg(index)
+                                                 .arg(FS::key(list))
+                                                 .arg(range.smallest)
+                                                 .arg(range.largest));
+    }
     return index;
 }
 
@@ -287,10 +306,10 @@ void readSettings(const Lines &lines, const FunctionSettings &limits,
     for (const SettingLine &line : kSettingLines) {
         // The key's length alone fixes where the value starts; the line's own
         // text is not compared with the key.
-        const int value = numberAt(lines.text(number++), int(keyOf(line).size()) + 1);
+        const int value = numberAt(lines.text(number), int(keyOf(line).size()) + 1, number);
         switch (line.kind) {
         case SettingLine::List:
-            contents.lists[line.which] = checkedIndex(value, FS::List(line.which), limits);
+            contents.lists[line.which] = checkedIndex(value, FS::List(line.which), limits, number);
             break;
         case SettingLine::Check:
             contents.checks[line.which] = value == 1;
@@ -299,6 +318,7 @@ void readSettings(const Lines &lines, const FunctionSettings &limits,
             contents.keyTime = value;
             break;
         }
+        ++number;
     }
 }
 
@@ -328,6 +348,12 @@ std::array<QString, ChannelFile::CellCount> readChannel(const QString &line)
 
 namespace ChannelFile
 {
+
+LineError::LineError(int line, const QString &problem)
+    : AppError(QStringLiteral("Line %1: %2").arg(line).arg(problem)), m_line(line),
+      m_problem(problem)
+{
+}
 
 QString dialogFilter()
 {
@@ -378,7 +404,7 @@ std::optional<Contents> decode(const QByteArray &bytes, const FunctionSettings &
     // model text all from the seventh on.
     const QString modelLine = lines.text(kModelLine);
     Contents contents;
-    contents.modelIndex = LocaleNumber::parseInteger(modelLine.mid(4, 1));
+    contents.modelIndex = numberAt(modelLine.mid(4, 1), 0, kModelLine);
     const QStringList &models = Workspace::modelList();
     if (contents.modelIndex >= models.size() || models.at(contents.modelIndex) != modelLine.mid(6))
         return std::nullopt;
@@ -428,7 +454,7 @@ void apply(const Contents &contents, Workspace &workspace)
     ChannelWords::rewriteRows(table, workspace.texts(), 1, ChannelTable::MaxChannels);
 }
 
-bool open(Workspace &workspace, const QString &path)
+std::optional<Contents> read(const QString &path, const FunctionSettings &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -438,7 +464,7 @@ bool open(Workspace &workspace, const QString &path)
     if (start.startsWith(kUtf8ByteOrderMark))
         start.remove(0, sizeof kUtf8ByteOrderMark - 1);
     if (!start.startsWith(kHeader))
-        return false;
+        return std::nullopt;
     // One byte beyond the limit tells a file that runs past it.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
@@ -447,11 +473,15 @@ bool open(Workspace &workspace, const QString &path)
         throw AppError(QStringLiteral("The channel file is larger than %1 MiB, far more than its "
                                       "42 lines need; nothing was loaded")
                            .arg(MaxFileBytes / (1024 * 1024)));
-    const std::optional<Contents> contents = decode(bytes, workspace.functions());
-    if (!contents)
-        return false;
-    apply(*contents, workspace);
-    return true;
+    return decode(bytes, limits);
+}
+
+bool open(Workspace &workspace, const QString &path)
+{
+    const std::optional<Contents> contents = read(path, workspace.functions());
+    if (contents)
+        apply(*contents, workspace);
+    return contents.has_value();
 }
 
 void newConfiguration(Workspace &workspace)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/AppError.h"
 #include "core/channels/ChannelTable.h"
 #include "core/options/FunctionSettings.h"
 
@@ -23,6 +24,22 @@ class Workspace;
 // GUI and the command-line tool share all of it.
 namespace ChannelFile
 {
+
+// A file refused for what one of its lines holds: the line (1-based) and
+// the problem, often the conversion error ("'x' is not a valid integer
+// value"). Its message reads "Line 6: <problem>"; a window names the file
+// with it in the interface language.
+class LineError : public AppError
+{
+public:
+    LineError(int line, const QString &problem);
+    int line() const { return m_line; }
+    const QString &problem() const { return m_problem; }
+
+private:
+    int m_line;
+    QString m_problem;
+};
 
 // The file dialogs' filter and default extension.
 QString dialogFilter();  // "DVT-842  文件 (*.q42)"
@@ -62,11 +79,14 @@ void save(const Workspace &workspace, const QString &path);
 // and holds bytes beyond ASCII, else as GBK; a UTF-8 byte-order mark at its
 // start is skipped. Nothing (no error) when the first line is
 // not exactly "VESQAR MEMORY CHANNEL" or the model line names no model of the
-// model list: such a file is ignored without a message. Throws AppError when
-// a value that must be a number is not one ("'%s' is not a valid integer
-// value"; lines the file lacks read as empty), when a list index lies outside
-// its list (the limits come from the settings given), or when a line that is
-// used is not text (in a file read as GBK, not GBK text).
+// model list: such a file is ignored without a message. Lines end in CR LF,
+// LF or a lone CR. Throws LineError when a value that must be a number is
+// not one ("'%s' is not a valid integer value"; lines the file lacks read as
+// empty; a number is ASCII digits with at most a minus in front, nothing
+// else), when a list index is not one the radio can keep
+// (FunctionSettings::isKeptIndex of the settings given, the rule of a write
+// too), or when a line that is used is not text (in a file read as GBK, not
+// GBK text).
 std::optional<Contents> decode(const QByteArray &bytes, const FunctionSettings &limits);
 // Puts checked contents into the workspace: selects the model and runs the
 // model change; selects the band, adding it to the band list when the list
@@ -78,10 +98,14 @@ std::optional<Contents> decode(const QByteArray &bytes, const FunctionSettings &
 // texts in force (other texts as they stand). Column 0 keeps its labels.
 // Cannot fail.
 void apply(const Contents &contents, Workspace &workspace);
-// Open: reads the file, decode(), then apply() only when the whole file is
-// good, so that a failure changes nothing. Returns false when the file was
-// ignored (see decode). Throws AppError ("File not found" when the file
-// cannot be opened, a file beyond MaxFileBytes, and decode()'s errors).
+// Reads the file and decode()s it, changing nothing: the contents, or
+// nothing when the file is no channel file of this program (see decode).
+// Throws AppError ("File not found" when the file cannot be opened, a file
+// beyond MaxFileBytes, and decode()'s errors).
+std::optional<Contents> read(const QString &path, const FunctionSettings &limits);
+// Open: read(), then apply() only when the whole file is good, so that a
+// failure changes nothing. Returns false when the file was ignored. Throws
+// read()'s errors.
 bool open(Workspace &workspace, const QString &path);
 
 // New ----------------------------------------------------------------------

@@ -17,24 +17,28 @@ struct ListFacts {
     int defaultIndex;
     bool enabledByDefault;
     int captionEntry; // 0: the caption keeps its text in every language
+    // The largest index the radio's function block field holds: one decimal
+    // digit, one hex digit, a bit or a byte (the P1 and P2 short presses are
+    // never sent; their lists are the limit).
+    int largestStored;
 };
 
 constexpr ListFacts kListFacts[] = {
-    {"APO", "ComboBox1", true, 0, true, 81},
-    {"Squelch", "ComboBox2", true, 2, true, 38},
-    {"beep", "ComboBox3", true, 1, true, 44},
-    {"scankind", "ComboBox4", true, 1, true, 43},
-    {"TOT", "ComboBox5", true, 3, true, 40},
-    {"Step", "ComboBox10", false, 4, true, 83},
-    {"VoxSQL", "ComboBox6", true, 2, true, 45},
-    {"VoxDelay", "ComboBox7", true, 2, true, 46},
-    {"Long Key0", "ComboBox8", true, 1, true, 162},
-    {"Short Key0", "ComboBox9", false, 5, false, 149},
-    {"Long Key1", "ComboBox11", true, 1, true, 163},
-    {"Short Key1", "ComboBox12", false, 5, false, 151},
-    {"Long Key2", "ComboBox13", false, 1, true, 85},
-    {"Short Key2", "ComboBox14", false, 5, true, 0},
-    {"volue leve", "ComboBox15", true, 8, true, 169},
+    {"APO", "ComboBox1", true, 0, true, 81, 15},
+    {"Squelch", "ComboBox2", true, 2, true, 38, 9},
+    {"beep", "ComboBox3", true, 1, true, 44, 15},
+    {"scankind", "ComboBox4", true, 1, true, 43, 1},
+    {"TOT", "ComboBox5", true, 3, true, 40, 9},
+    {"Step", "ComboBox10", false, 4, true, 83, 9},
+    {"VoxSQL", "ComboBox6", true, 2, true, 45, 8},
+    {"VoxDelay", "ComboBox7", true, 2, true, 46, 9},
+    {"Long Key0", "ComboBox8", true, 1, true, 162, 15},
+    {"Short Key0", "ComboBox9", false, 5, false, 149, 255},
+    {"Long Key1", "ComboBox11", true, 1, true, 163, 15},
+    {"Short Key1", "ComboBox12", false, 5, false, 151, 255},
+    {"Long Key2", "ComboBox13", false, 1, true, 85, 15},
+    {"Short Key2", "ComboBox14", false, 5, true, 0, 15},
+    {"volue leve", "ComboBox15", true, 8, true, 169, 255},
 };
 static_assert(std::size(kListFacts) == FunctionSettings::ListCount);
 
@@ -255,6 +259,20 @@ int FunctionSettings::valueCount(List list) const
     // and the channel files carry is kept, the list then shows no item.
     const int items = int(m_lists[list].items.size());
     return list == LongKey2 ? qMax(items, int(builtInItems(LongKey0).size())) : items;
+}
+
+FunctionSettings::IndexRange FunctionSettings::keptIndices(List list) const
+{
+    // VOX sensitivity is stored as its index + 1: a radio may hold 0, which
+    // reads as nothing selected and goes back as it came.
+    const int smallest = list == VoxSQL ? -1 : 0;
+    return {smallest, qMin(valueCount(list) - 1, kListFacts[list].largestStored)};
+}
+
+bool FunctionSettings::isKeptIndex(List list, int index) const
+{
+    const IndexRange range = keptIndices(list);
+    return index >= range.smallest && index <= range.largest;
 }
 
 bool FunctionSettings::isEnabled(List list) const

@@ -83,6 +83,17 @@ public:
     // P3 long-press list always takes the eight side-key functions, whatever
     // items a language gives it.
     int valueCount(List list) const;
+    // The indices a list setting may be kept with, in a channel file as in
+    // the radio: an item of the list that the radio's field for it can hold,
+    // and -1 (nothing selected) only where that field has a value for it
+    // (VOX sensitivity). Open refuses a file and a write refuses to start
+    // over any other index: one rule for both.
+    struct IndexRange {
+        int smallest;
+        int largest;
+    };
+    IndexRange keptIndices(List list) const;
+    bool isKeptIndex(List list, int index) const;
     void setItemText(List list, int item, const QString &text);
     bool isEnabled(List list) const;
     void setEnabled(List list, bool enabled);

@@ -80,32 +80,23 @@ QString frequencyField(Frequency frequency)
 
 // Validation ----------------------------------------------------------------------
 
-// Each list setting the write sends, with the smallest and largest index its
-// field holds: one decimal digit, one hex digit, a bit, or a byte. VOX
-// sensitivity is stored as its index + 1, so no selection (-1) is the byte
-// 00 a radio may hold, and writes back as it was read.
-struct EncodedList {
-    FS::List list;
-    int largestIndex;
-    int smallestIndex = 0;
+// The list settings the write sends (the P1 and P2 short presses always go
+// as 0). Which indices each may hold is FunctionSettings::isKeptIndex, the
+// rule a channel file is opened with too.
+constexpr FS::List kSentLists[] = {
+    FS::Squelch, FS::ScanKind, FS::Step,     FS::TOT,      FS::APO,       FS::VoxSQL, FS::VoxDelay,
+    FS::Beep,    FS::LongKey0, FS::LongKey1, FS::LongKey2, FS::ShortKey2, FS::Volume,
 };
 
-constexpr EncodedList kEncodedLists[] = {
-    {FS::Squelch, 9},   {FS::ScanKind, 1},   {FS::Step, 9},      {FS::TOT, 9},
-    {FS::APO, 15},      {FS::VoxSQL, 8, -1}, {FS::VoxDelay, 9},  {FS::Beep, 15},
-    {FS::LongKey0, 15}, {FS::LongKey1, 15},  {FS::LongKey2, 15}, {FS::ShortKey2, 15},
-    {FS::Volume, 255},
-};
-
-std::optional<CellProblem> listProblem(const FS &functions, const EncodedList &field)
+std::optional<CellProblem> listProblem(const FS &functions, FS::List list)
 {
-    const int index = functions.index(field.list);
-    if (index >= field.smallestIndex && index <= field.largestIndex)
+    const int index = functions.index(list);
+    if (functions.isKeptIndex(list, index))
         return std::nullopt;
     CellProblem problem;
     problem.reason = index < 0 ? CellProblem::NoSelection : CellProblem::SettingOutOfRange;
-    problem.setting = field.list;
-    problem.text = functions.currentText(field.list);
+    problem.setting = list;
+    problem.text = functions.currentText(list);
     return problem;
 }
 
@@ -166,13 +157,8 @@ std::optional<CellProblem> nameProblem(const QString &name)
 // cannot hold it.
 int encodedIndex(const FS &functions, FS::List list)
 {
-    for (const EncodedList &field : kEncodedLists) {
-        if (field.list != list)
-            continue;
-        if (const auto problem = listProblem(functions, field))
-            refuse(*problem);
-        break;
-    }
+    if (const auto problem = listProblem(functions, list))
+        refuse(*problem);
     return functions.index(list);
 }
 
@@ -514,8 +500,8 @@ QList<CellProblem> validate(const Workspace &workspace)
     QList<CellProblem> problems;
     for (int row = 1; row <= workspace.channels().channelCount(); ++row)
         problems += channelProblems(workspace, row);
-    for (const EncodedList &field : kEncodedLists) {
-        if (const auto problem = listProblem(workspace.functions(), field))
+    for (const FS::List list : kSentLists) {
+        if (const auto problem = listProblem(workspace.functions(), list))
             problems.append(*problem);
     }
     if (const auto problem = nameProblem(workspace.administrator()))

@@ -210,6 +210,9 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(t.pasteText, table, 1118);
     take(t.changeStepText, table, 1119);
     take(t.closeQuestionText, table, 1120);
+    take(t.openNotFileText, table, 1210);
+    take(t.openDamagedText, table, 1211);
+    take(t.replaceQuestionText, table, 1212);
     LanguageTexts::PasteTexts &p = t.paste;
     take(p.line, table, 1121);
     take(p.notAFrequency, table, 1122);
@@ -220,6 +223,7 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(p.noBand, table, 1127);
     take(p.tooManyRows, table, 1128);
     take(p.nothingPasted, table, 1129);
+    take(p.ambiguousTone, table, 1213);
 }
 
 // Replaces the items of a list with the entries' texts, keeping each item a

@@ -90,6 +90,10 @@ TEXT
 }
 full_text | gbk full.q42
 
+# lonecr.q42: full.q42 as an old Mac editor saves it, every line ended by a
+# lone CR.
+full_text | gbk /dev/stdout | tr -d '\n' > lonecr.q42
+
 # utf8.q42: full.q42 as a modern editor saves it, in UTF-8.
 full_text | utf8 utf8.q42
 
