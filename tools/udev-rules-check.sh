@@ -87,12 +87,12 @@ if command -v udevadm >/dev/null 2>&1; then
         udevadm verify "$file"
     else
         case "$(dirname "$(readlink -f "$file")")" in
-        /usr/lib/udev/rules.d | /lib/udev/rules.d | /etc/udev/rules.d)
+        /usr/lib/udev/rules.d | /lib/udev/rules.d | /etc/udev/rules.d | /run/udev/rules.d)
             tty=$(ls /sys/class/tty 2>/dev/null | head -n 1)
             if [ -n "$tty" ]; then
                 # udev's complaints about a rules file start "<file>:<line>".
                 log=$(udevadm test --action=add "/sys/class/tty/$tty" 2>&1 || true)
-                complaints=$(echo "$log" | grep -F "$(basename "$file"):" || true)
+                complaints=$(echo "$log" | grep -E "$(basename "$file" | sed 's/[.]/[.]/g'):[0-9]" || true)
                 if [ -n "$complaints" ]; then
                     echo "udevadm test: $complaints" >&2
                     exit 1
