@@ -4,7 +4,10 @@
 # installs; the installed programs run as an ordinary user with an empty
 # home (ktprog-cli --help, ktprog-cli show, ktprog under Xvfb up to its
 # administrator dialog and its main window); the user's settings land in
-# ~/.config/KT-700/; removing the package leaves none of its files behind.
+# ~/.config/KT-700/; the udev rule for cables is where udev reads it, before
+# the seat rules, and udev would read it (tools/udev-rules-check.sh: udevadm
+# where it can tell, our own reading always); removing the package leaves
+# none of its files behind, the rule neither.
 # Runs as root (it installs a package and adds a user).
 #   tools/package-check.sh            (KT_BUILD_DIR for another build folder)
 set -eu
@@ -55,6 +58,23 @@ for program in ktprog ktprog-cli ktprog-radio; do
     [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program not installed"
 done
 [ ! -e /usr/bin/sysini.ini ] || fail "sysini.ini installed beside the programs"
+
+step "the udev rule for cables"
+rule=/usr/lib/udev/rules.d/60-ktprog-cables.rules
+grep -qx "$rule" "$files" || fail "$rule is not in the package"
+[ -f "$rule" ] || fail "$rule not installed"
+# "uaccess" is acted on by 73-seat-late.rules: the rule must come first.
+first=$(printf '%s\n' 73-seat-late.rules "$(basename "$rule")" | LC_ALL=C sort | head -n 1)
+[ "$first" = "$(basename "$rule")" ] || fail "$rule sorts after 73-seat-late.rules"
+for script in postinst postrm; do
+    dpkg-deb --info "$deb" "$script" >/dev/null 2>&1 || fail "the package has no $script"
+done
+if command -v udevadm >/dev/null 2>&1; then
+    echo "udevadm $(udevadm --version) is here"
+else
+    echo "no udevadm here: the rule is read by the check alone"
+fi
+"$top/tools/udev-rules-check.sh" "$rule" || fail "udev would not read $rule"
 
 step "running the installed programs as $user with an empty home"
 home=$(mktemp -d)
@@ -117,6 +137,7 @@ while read -r path; do
 done <"$files"
 [ -z "$left" ] || fail "files left behind:$left"
 [ ! -e /usr/share/ktprog ] || fail "/usr/share/ktprog left behind"
+[ ! -e "$rule" ] || fail "$rule left behind"
 
 cd /
 userdel "$user" 2>/dev/null || true

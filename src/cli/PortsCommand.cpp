@@ -19,7 +19,12 @@ QString stateText(const PortReport &report)
 {
     switch (report.state) {
     case PortReport::State::Free:
-        return QStringLiteral("can be opened");
+        // Said because it holds only while the user's session is the active
+        // one at the seat: over ssh, or with another user at the seat, the
+        // device is closed to them.
+        return report.sessionAccess
+                   ? QStringLiteral("can be opened (access through the desktop session)")
+                   : QStringLiteral("can be opened");
     case PortReport::State::Busy:
         return QStringLiteral("busy: ") +
                (report.holder ? report.holder->describe()

@@ -1227,43 +1227,56 @@ void TestCli::portsStateWording_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("session"); // the user may open it only through the desktop session
 
     using State = PortReport::State;
     QTest::newRow("free") << int(State::Free) << ""
                           << ""
                           << ""
-                          << "can be opened";
+                          << "can be opened" << false;
+    QTest::newRow("free through the desktop session")
+        << int(State::Free) << ""
+        << ""
+        << ""
+        << "can be opened (access through the desktop session)" << true;
+    QTest::newRow("busy, open through the desktop session")
+        << int(State::Busy) << "ModemManager 812"
+        << "held by ModemManager (812)"
+        << ""
+        << "busy: held by ModemManager (812)" << true;
     QTest::newRow("held by a named program") << int(State::Busy) << "minicom 1234"
                                              << "held by minicom (1234)"
                                              << ""
-                                             << "busy: held by minicom (1234)";
+                                             << "busy: held by minicom (1234)" << false;
     QTest::newRow("held by a process without a name") << int(State::Busy) << "1234"
                                                       << "held by process 1234"
                                                       << ""
-                                                      << "busy: held by process 1234";
+                                                      << "busy: held by process 1234" << false;
     QTest::newRow("in exclusive use, holder not seen")
         << int(State::Busy) << ""
         << "Device or resource busy"
         << ""
-        << "busy: in exclusive use by another program (Device or resource busy)";
+        << "busy: in exclusive use by another program (Device or resource busy)" << false;
     QTest::newRow("no permission")
         << int(State::NoPermission) << ""
         << "Permission denied"
         << "dialout"
-        << "no permission: join the dialout group (sudo adduser $USER dialout, then log in again)";
+        << "no permission: join the dialout group (sudo adduser $USER dialout, then log in again)"
+        << false;
     QTest::newRow("no permission, the device's own group")
         << int(State::NoPermission) << ""
         << "Permission denied"
         << "uucp"
-        << "no permission: join the uucp group (sudo adduser $USER uucp, then log in again)";
+        << "no permission: join the uucp group (sudo adduser $USER uucp, then log in again)"
+        << false;
     QTest::newRow("gone") << int(State::Gone) << ""
                           << "No such file or directory"
                           << ""
-                          << "gone: the device does not exist";
+                          << "gone: the device does not exist" << false;
     QTest::newRow("other failure") << int(State::Failed) << ""
                                    << "Inappropriate ioctl for device"
                                    << ""
-                                   << "cannot be opened: Inappropriate ioctl for device";
+                                   << "cannot be opened: Inappropriate ioctl for device" << false;
 }
 
 // The last column says whether the device can be opened and, if not, why,
@@ -1275,6 +1288,7 @@ void TestCli::portsStateWording()
     QFETCH(QString, reason);
     QFETCH(QString, group);
     QFETCH(QString, text);
+    QFETCH(bool, session);
     PortReport report;
     report.port = 1;
     report.devicePath = QStringLiteral("/dev/ttyUSB0");
@@ -1288,6 +1302,7 @@ void TestCli::portsStateWording()
     }
     report.reason = reason;
     report.accessGroup = group;
+    report.sessionAccess = session;
     QCOMPARE(PortsCommand::format({report}),
              QStringLiteral("COM1  /dev/ttyUSB0  USB-Serial Controller, Prolific Technology Inc., "
                             "USB 067b:2303  ") +

@@ -1,3 +1,4 @@
+#include "core/ports/DeviceAccess.h"
 #include "core/ports/PortReport.h"
 #include "support/HoldingProcess.h"
 #include "support/Pty.h"
@@ -8,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -21,6 +26,47 @@ PortPlaces placesWith(const QString &lockDir, const QString &processDir = QStrin
     places.lockDirs = {lockDir};
     places.processDir = processDir;
     return places;
+}
+
+// Sets a file's access ACL as the kernel stores it, so that the reading is
+// checked against the system's own format whatever reads it: "version 2",
+// then entries of tag, permissions and id, sorted by tag and id. Each of
+// users is "<id>:<permissions>" with r = 4, w = 2; mask is the mask's
+// permissions. False with errno set when the file system refuses.
+bool setAcl(const QString &path, const QStringList &users, int mask)
+{
+    enum Tag : quint16 { UserObj = 0x01, User = 0x02, GroupObj = 0x04, Mask = 0x10, Other = 0x20 };
+    QByteArray value;
+    const auto add = [&value](quint32 number, int size) {
+        for (int byte = 0; byte < size; ++byte)
+            value.append(char((number >> (8 * byte)) & 0xff));
+    };
+    const auto entry = [&add](quint16 tag, quint16 permissions, quint32 id) {
+        add(tag, 2);
+        add(permissions, 2);
+        add(id, 4);
+    };
+    const quint32 noId = 0xffffffffu;
+    add(2, 4);
+    entry(UserObj, 6, noId);
+    for (const QString &user : users)
+        entry(User, quint16(user.section(QLatin1Char(':'), 1).toUInt()),
+              user.section(QLatin1Char(':'), 0, 0).toUInt());
+    entry(GroupObj, 4, noId);
+    entry(Mask, quint16(mask), noId);
+    entry(Other, 0, noId);
+    const QByteArray name = QFile::encodeName(path);
+    return ::setxattr(name.constData(), "system.posix_acl_access", value.constData(),
+                      size_t(value.size()), 0) == 0;
+}
+
+QList<uint> ids(const QString &list)
+{
+    QList<uint> result;
+    const QStringList words = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &word : words)
+        result.append(word.toUInt());
+    return result;
 }
 
 } // namespace
@@ -302,6 +348,126 @@ private Q_SLOTS:
         // Without a socket folder there is no socket name.
         places.socketNameDir.clear();
         QVERIFY(PortReport::describe(2, device, adapters, places).socketName.isEmpty());
+    }
+
+    void onlyThroughAcl_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<QString>("aclUsers");
+        QTest::addColumn<QString>("userGroups"); // the user is 1000
+        QTest::addColumn<bool>("onlyThroughAcl");
+        QTest::newRow("seat user's entry, no group") << 0u << 20u << "1000"
+                                                     << "1000 24" << true;
+        QTest::newRow("among other users' entries") << 0u << 20u << "1001 1000 1002"
+                                                    << "1000" << true;
+        QTest::newRow("entry and in the device's group") << 0u << 20u << "1000"
+                                                         << "1000 20" << false;
+        QTest::newRow("entry and the owner") << 1000u << 20u << "1000"
+                                             << "1000" << false;
+        QTest::newRow("no entry for the user") << 0u << 20u << "1001"
+                                               << "1000" << false;
+        QTest::newRow("no ACL, in the group") << 0u << 20u << ""
+                                              << "1000 20" << false;
+        QTest::newRow("no ACL at all") << 0u << 20u << ""
+                                       << "1000" << false;
+    }
+
+    // Access through the desktop session is an ACL entry of the user's own
+    // where neither ownership nor the group gives it.
+    void onlyThroughAcl()
+    {
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(QString, aclUsers);
+        QFETCH(QString, userGroups);
+        QFETCH(bool, onlyThroughAcl);
+        DeviceAccess access;
+        access.ownerId = owner;
+        access.groupId = group;
+        access.aclUsers = ids(aclUsers);
+        DeviceAccess::User user;
+        user.id = 1000;
+        user.groupIds = ids(userGroups);
+        QCOMPARE(access.onlyThroughAcl(user), onlyThroughAcl);
+    }
+
+    void aclUsersFromGetfacl_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("users");
+        const QString plain = QStringLiteral("user::rw-\ngroup::rw-\nother::---\n");
+        QTest::newRow("no named user") << plain << "";
+        QTest::newRow("seat user")
+            << "user::rw-\nuser:1000:rw-\ngroup::rw-\nmask::rw-\nother::---\n"
+            << "1000";
+        QTest::newRow("with header") << "# file: /dev/ttyUSB0\n# owner: 0\n# group: 20\n"
+                                        "user::rw-\nuser:1000:rw-\ngroup::rw-\nmask::rw-\n"
+                                        "other::---\n\n"
+                                     << "1000";
+        QTest::newRow("several users, one reading only")
+            << "user::rw-\nuser:1000:rw-\nuser:1001:r--\nuser:1002:rwx\ngroup::rw-\n"
+               "mask::rwx\nother::---\n"
+            << "1000 1002";
+        QTest::newRow("mask takes writing away")
+            << "user::rw-\nuser:1000:rw-\t\t\t#effective:r--\ngroup::rw-\t\t\t#effective:r--\n"
+               "mask::r--\nother::---\n"
+            << "";
+        QTest::newRow("mask before the entries") << "mask::---\nuser:1000:rw-\n"
+                                                 << "";
+        QTest::newRow("group entry with the same id") << "group:1000:rw-\nmask::rw-\n"
+                                                      << "";
+        QTest::newRow("default entries") << "default:user:1000:rw-\ndefault:mask::rw-\n"
+                                         << "";
+        QTest::newRow("name instead of id") << "user:ann:rw-\nmask::rw-\n"
+                                            << "";
+        QTest::newRow("nothing") << ""
+                                 << "";
+    }
+
+    // What getfacl prints, where the acl library is not at hand.
+    void aclUsersFromGetfacl()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, users);
+        QCOMPARE(DeviceAccess::aclUsersFromGetfacl(output), ids(users));
+    }
+
+    void aclOfAFile_data()
+    {
+        QTest::addColumn<QStringList>("users"); // "<id>:<permissions>", empty: no ACL
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QString>("aclUsers");
+        QTest::newRow("no ACL") << QStringList() << 0 << "";
+        QTest::newRow("one user") << QStringList{"4242:6"} << 6 << "4242";
+        QTest::newRow("reading only, writing only, both")
+            << QStringList{"4242:4", "4343:2", "4444:6"} << 6 << "4444";
+        QTest::newRow("mask without writing") << QStringList{"4242:6"} << 4 << "";
+    }
+
+    // The ACL as the system keeps it on a file, read back.
+    void aclOfAFile()
+    {
+        QFETCH(QStringList, users);
+        QFETCH(int, mask);
+        QFETCH(QString, aclUsers);
+#ifndef KT_HAVE_LIBACL
+        if (QStandardPaths::findExecutable(QStringLiteral("getfacl")).isEmpty())
+            QSKIP("no acl library and no getfacl: ACLs are not read");
+#endif
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("ttyUSB0"));
+        QVERIFY(TestSupport::writeFile(file, "x"));
+        if (!users.isEmpty() && !setAcl(file, users, mask)) {
+            if (errno == EOPNOTSUPP)
+                QSKIP("the temporary folder's file system keeps no ACLs");
+            QFAIL(qPrintable(QStringLiteral("setting the ACL: ") + qt_error_string(errno)));
+        }
+        const std::optional<DeviceAccess> access = DeviceAccess::of(file);
+        QVERIFY(access.has_value());
+        QCOMPARE(access->ownerId, uint(::geteuid()));
+        QCOMPARE(access->aclUsers, ids(aclUsers));
+        QVERIFY(!DeviceAccess::of(dir.filePath(QStringLiteral("missing"))));
     }
 
 private:

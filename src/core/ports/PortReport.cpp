@@ -1,5 +1,6 @@
 #include "core/ports/PortReport.h"
 
+#include "core/ports/DeviceAccess.h"
 #include "core/ports/ProbePort.h"
 
 #include <QDir>
@@ -106,6 +107,8 @@ PortReport PortReport::describe(int port, const QString &devicePath,
     if (report.adapter.location.isEmpty())
         report.adapter.location = devicePath;
     report.socketName = PortMap::socketName(devicePath, places.socketNameDir);
+    if (const std::optional<DeviceAccess> access = DeviceAccess::of(devicePath))
+        report.sessionAccess = access->onlyThroughAcl(DeviceAccess::User::current());
 
     QSerialPort::SerialPortError error = QSerialPort::NoError;
     if (ProbePort(devicePath, &report.reason, &report.holder, places, &error)) {

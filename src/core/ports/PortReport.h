@@ -55,11 +55,15 @@ struct PortReport {
     std::optional<PortHolder> holder;
     QString reason;      // the system's reason when it cannot be opened
     QString accessGroup; // NoPermission: the group whose members may open it
+    // The user may read and write the device only through an ACL entry of
+    // their own, as a desktop session gives the user at the seat: neither
+    // its owner nor in its group (DeviceAccess::onlyThroughAcl).
+    bool sessionAccess = false;
 
     // Every port of the map that stands for a device, in port order, each
     // probed now (ProbePort, with the holder looked for in places), matched
-    // with its entry in adapters and with its socket name. Ports without a
-    // device are left out.
+    // with its entry in adapters, with its socket name and with the way the
+    // user may open it. Ports without a device are left out.
     static QList<PortReport> describe(const PortMap &map,
                                       const QList<PortAdapter> &adapters = PortAdapter::system(),
                                       const PortPlaces &places = PortPlaces::system());
