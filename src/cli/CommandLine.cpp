@@ -149,6 +149,15 @@ const std::vector<OptionRecord> &options()
         {{QStringLiteral("trace")},
          QStringLiteral("FILE"),
          QStringLiteral("Append a trace of the link to FILE, - for stderr")},
+        {{QStringLiteral("separator")},
+         QStringLiteral("char"),
+         QStringLiteral("The separator between the fields of the list: , (the default), ; or "
+                        "tab")},
+        {{QStringLiteral("decimal-comma")},
+         {},
+         QStringLiteral("Numbers with a decimal comma; with --separator ';' the list opens "
+                        "directly in spreadsheets set up for German, French, Russian and other "
+                        "languages with a decimal comma")},
         {{QStringLiteral("strict")},
          {},
          QStringLiteral("Write nothing (exit code 4) when any row of the list has a problem")},
@@ -209,6 +218,8 @@ Parsed parse(const QStringList &arguments)
     const QString port = QStringLiteral("port");
     const QString output = QStringLiteral("output");
     const QString strict = QStringLiteral("strict");
+    const QString separator = QStringLiteral("separator");
+    const QString decimalComma = QStringLiteral("decimal-comma");
     const QString dryRun = QStringLiteral("dry-run");
     const QString check = QStringLiteral("check");
     const QString json = QStringLiteral("json");
@@ -300,6 +311,20 @@ Parsed parse(const QStringList &arguments)
             return parsed;
         }
     }
+    if (parser.isSet(separator)) {
+        const QString value = parser.value(separator);
+        // A tab as the word, as the shell hardly lets one type the character.
+        if (value == QLatin1String("tab")) {
+            inv.separator = QLatin1Char('\t');
+        } else if (value == QLatin1String(",") || value == QLatin1String(";") ||
+                   value == QLatin1String("\t")) {
+            inv.separator = value.at(0);
+        } else {
+            parsed.error = QStringLiteral("--separator takes ',', ';' or tab, not '%1'").arg(value);
+            return parsed;
+        }
+    }
+    inv.decimalComma = parser.isSet(decimalComma);
     inv.strict = parser.isSet(strict);
     inv.dryRun = parser.isSet(dryRun);
     inv.json = parser.isSet(json);

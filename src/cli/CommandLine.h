@@ -28,6 +28,9 @@ struct Invocation {
     QString file;
     QString otherFile; // diff: the file compared with (without it, the radio on --port)
     QString output;    // export, import: the file to create
+    // export: the separator between the fields, and numbers with a decimal comma
+    QChar separator = QLatin1Char(',');
+    bool decimalComma = false;
     QString port;      // a device path or "COMn"; empty: the port of the settings
     QStringList ports; // fleet: every --port given, each a lane; others take one
     bool singlePort = false;

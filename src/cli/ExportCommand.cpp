@@ -16,7 +16,7 @@ int run(Workspace &workspace, const Invocation &inv)
     if (code != CliTool::Success)
         return code;
     try {
-        ChannelCsv::save(workspace, inv.output);
+        ChannelCsv::save(workspace, inv.output, {inv.separator, inv.decimalComma});
     } catch (const AppError &error) {
         return fail(CliTool::FileError, error.message());
     }
@@ -29,8 +29,11 @@ const CommandRecord exportCommand = {
     "export",
     Invocation::Command::Export,
     {{"export FILE.q42 -o LIST.csv", "write the channels of a channel file as a\n"
-                                     "channel list in CHIRP's CSV format"}},
-    {"output"},
+                                     "channel list in CHIRP's CSV format"},
+     {"export FILE.q42 -o LIST.csv --separator ';' --decimal-comma",
+      "the same for a spreadsheet set up for a\n"
+      "language with a decimal comma"}},
+    {"output", "separator", "decimal-comma"},
     1,
     run,
 };

@@ -18,10 +18,14 @@ FileCommands::FileCommands(Workspace &workspace, QWidget *window, Hooks hooks)
 {
 }
 
-QString FileCommands::chooseFile(bool forSaving, bool csvList)
+QString FileCommands::chooseFile(bool forSaving, bool csvList, int *csvForm)
 {
-    const QString filter = csvList ? ChannelCsv::dialogFilter() : ChannelFile::dialogFilter();
-    QFileDialog dialog(m_window, QString(), m_fileDir, filter);
+    QStringList filters = {csvList ? ChannelCsv::dialogFilter() : ChannelFile::dialogFilter()};
+    if (csvForm)
+        filters << m_workspace.texts().spreadsheetCsvText + QStringLiteral(" (*.") +
+                       ChannelCsv::defaultSuffix() + QLatin1Char(')');
+    QFileDialog dialog(m_window, QString(), m_fileDir);
+    dialog.setNameFilters(filters);
     if (csvList)
         dialog.setObjectName(forSaving ? QStringLiteral("ExportCsvDialog")
                                        : QStringLiteral("ImportCsvDialog"));
@@ -31,8 +35,12 @@ QString FileCommands::chooseFile(bool forSaving, bool csvList)
     dialog.setDefaultSuffix(csvList ? ChannelCsv::defaultSuffix() : ChannelFile::defaultSuffix());
     // Qt's own dialog collapses the blanks of a filter's caption; its list
     // of file types shows the caption as it is.
-    if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
-        types->setItemText(0, filter);
+    if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < filters.size() && i < types->count(); ++i)
+            types->setItemText(i, filters.at(i));
+    }
+    if (csvForm)
+        dialog.selectNameFilter(filters.value(*csvForm, filters.first()));
     if (forSaving) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -47,6 +55,8 @@ QString FileCommands::chooseFile(bool forSaving, bool csvList)
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
     m_fileDir = QFileInfo(path).absolutePath();
+    if (csvForm)
+        *csvForm = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
     return path;
 }
 
@@ -158,13 +168,20 @@ void FileCommands::importCsv()
         // The whole list is read and checked before the box asks; Cancel
         // leaves everything as it was.
         const ChannelCsv::Import import = ChannelCsv::read(path, m_workspace);
-        if (!ImportBox::confirm(m_window, m_workspace.texts(), import, QFileInfo(path).fileName()))
+        QStringList resetColumns;
+        for (const int column : ChannelCsv::resetColumns(import, m_workspace))
+            resetColumns << m_workspace.channels().cell(column, 0).trimmed();
+        bool keep = m_workspace.keepUncarried();
+        const bool accepted = ImportBox::confirm(m_window, m_workspace.texts(), import,
+                                                 QFileInfo(path).fileName(), resetColumns, &keep);
+        m_workspace.setKeepUncarried(keep);
+        if (!accepted)
             return;
         if (!settleUnsavedChanges(m_workspace.texts().replaceQuestionText,
                                   QStringLiteral("ReplaceQuestion")))
             return;
         m_hooks.hideOverlayEditors();
-        ChannelCsv::apply(import, m_workspace);
+        ChannelCsv::apply(import, m_workspace, keep && !resetColumns.isEmpty());
         m_hooks.imported();
     });
 }
@@ -175,9 +192,13 @@ void FileCommands::exportCsv()
         m_hooks.commitPendingEdit(false);
         // A cell the list cannot express is reported before a file is chosen.
         (void)ChannelCsv::encode(m_workspace);
-        const QString path = chooseFile(true, true);
-        if (!path.isEmpty())
-            ChannelCsv::save(m_workspace, path);
+        int form = m_workspace.spreadsheetCsv() ? 1 : 0;
+        const QString path = chooseFile(true, true, &form);
+        if (path.isEmpty())
+            return;
+        m_workspace.setSpreadsheetCsv(form == 1);
+        ChannelCsv::save(m_workspace, path,
+                         form == 1 ? ChannelCsv::Format::spreadsheet() : ChannelCsv::Format());
     });
 }
 

@@ -44,7 +44,13 @@ public:
     bool save();
     // Import CSV: the whole list read and checked, then the import box; OK
     // replaces the channel table.
+    // The box names the columns the list cannot carry that would be reset,
+    // with the check box that keeps them where frequencies stay (remembered
+    // in the workspace).
     void importCsv();
+    // Export CSV: the dialog's file type says the form, the plain list or the
+    // spreadsheet form (semicolons, decimal commas); the workspace remembers
+    // it.
     void exportCsv();
     // Compare with file: the differences between the configuration and a
     // channel file the user chooses, in the comparison box.
@@ -57,8 +63,11 @@ public:
     bool settleUnsavedChanges(const QString &question, const QString &boxName);
 
 private:
-    // A file dialog for a channel file, or with csvList for a CSV channel list.
-    QString chooseFile(bool forSaving, bool csvList = false);
+    // A file dialog for a channel file, or with csvList for a CSV channel
+    // list. With csvForm, the dialog offers the spreadsheet form as a second
+    // file type: *csvForm selects the type at first (0 the plain list, 1 the
+    // spreadsheet form) and takes the one chosen.
+    QString chooseFile(bool forSaving, bool csvList = false, int *csvForm = nullptr);
     // Loads the file into the workspace once it is read whole and good and
     // unsaved changes are settled; a file that is no channel file, or one
     // refused for a line (named with the file), is reported and changes

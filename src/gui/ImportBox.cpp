@@ -1,5 +1,6 @@
 #include "gui/ImportBox.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -20,9 +21,10 @@ namespace ImportBox
 {
 
 bool confirm(QWidget *parent, const LanguageTexts &texts, const ChannelCsv::Import &import,
-             const QString &fileName)
+             const QString &fileName, const QStringList &resetColumns, bool *keep)
 {
     const bool nothing = import.channels.isEmpty();
+    const bool resets = !nothing && !resetColumns.isEmpty();
     QDialog box(parent);
     box.setObjectName(QStringLiteral("ImportBox"));
     box.setWindowTitle(texts.importCaption);
@@ -34,12 +36,12 @@ bool confirm(QWidget *parent, const LanguageTexts &texts, const ChannelCsv::Impo
     const int iconSize = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
     auto *icon = new QLabel(&box);
     icon->setObjectName(QStringLiteral("ImportIcon"));
-    const QStyle::StandardPixmap kind = import.problems.isEmpty() && !nothing
+    const QStyle::StandardPixmap kind = import.problems.isEmpty() && !nothing && !resets
                                             ? QStyle::SP_MessageBoxQuestion
                                             : QStyle::SP_MessageBoxWarning;
     icon->setPixmap(style->standardIcon(kind, nullptr, &box).pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
-    layout->addWidget(icon, 0, 0, 3, 1);
+    layout->addWidget(icon, 0, 0, 5, 1);
 
     auto *text = new QLabel(
         nothing ? texts.importNothingText.arg(fileName)
@@ -50,10 +52,25 @@ bool confirm(QWidget *parent, const LanguageTexts &texts, const ChannelCsv::Impo
     text->setMinimumWidth(kListWidth);
     layout->addWidget(text, 0, 1);
 
+    QCheckBox *keepBox = nullptr;
+    if (resets) {
+        QString names = resetColumns.first();
+        for (qsizetype i = 1; i < resetColumns.size(); ++i)
+            names = texts.listPairText.arg(names, resetColumns.at(i));
+        auto *note = new QLabel(texts.importResetText.arg(names), &box);
+        note->setObjectName(QStringLiteral("ImportResetText"));
+        note->setWordWrap(true);
+        layout->addWidget(note, 1, 1);
+        keepBox = new QCheckBox(texts.importKeepText, &box);
+        keepBox->setObjectName(QStringLiteral("ImportKeepCheck"));
+        keepBox->setChecked(*keep);
+        layout->addWidget(keepBox, 2, 1);
+    }
+
     if (!import.problems.isEmpty()) {
         auto *heading = new QLabel(texts.importProblemsText.arg(import.problems.size()), &box);
         heading->setObjectName(QStringLiteral("ImportProblemsHeading"));
-        layout->addWidget(heading, 1, 1);
+        layout->addWidget(heading, 3, 1);
 
         QStringList lines;
         for (const ChannelCsv::Problem &problem : import.problems)
@@ -69,7 +86,7 @@ bool confirm(QWidget *parent, const LanguageTexts &texts, const ChannelCsv::Impo
         const int lineSpacing = list->fontMetrics().lineSpacing();
         const int margins = int(2 * list->document()->documentMargin()) + 2 * list->frameWidth();
         list->setFixedSize(kListWidth, shown * lineSpacing + lineSpacing / 2 + margins);
-        layout->addWidget(list, 2, 1);
+        layout->addWidget(list, 4, 1);
     }
 
     auto *buttons = new QDialogButtonBox(
@@ -77,9 +94,12 @@ bool confirm(QWidget *parent, const LanguageTexts &texts, const ChannelCsv::Impo
     buttons->setObjectName(QStringLiteral("ImportButtons"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    layout->addWidget(buttons, 3, 0, 1, 2);
+    layout->addWidget(buttons, 5, 0, 1, 2);
 
-    return box.exec() == QDialog::Accepted && !nothing;
+    const bool accepted = box.exec() == QDialog::Accepted && !nothing;
+    if (keepBox)
+        *keep = keepBox->isChecked();
+    return accepted;
 }
 
 } // namespace ImportBox

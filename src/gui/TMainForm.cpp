@@ -576,6 +576,8 @@ void TMainForm::saveSettings()
     current.safeWrites = m_workspace.safeWrites();
     current.fastTransfer = m_workspace.fastTransfer();
     current.previewWrites = m_workspace.previewWrites();
+    current.spreadsheetCsv = m_workspace.spreadsheetCsv();
+    current.keepUncarried = m_workspace.keepUncarried();
     current.modelIndex = m_workspace.modelIndex();
     current.language = m_workspace.languageNumber();
     current.bands = m_workspace.bands().items();

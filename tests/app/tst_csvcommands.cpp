@@ -1,3 +1,4 @@
+#include "core/editing/EditHistory.h"
 #include "gui/Program.h"
 #include "gui/TMainForm.h"
 #include "support/TestSupport.h"
@@ -5,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -62,16 +64,23 @@ class TestCsvCommands : public QObject
 
     // Answers the next file dialog with the path and reports its filter and
     // default suffix; `next` then waits for the window the command opens
-    // after the dialog.
+    // after the dialog. With `choose`, the user picks that file type first.
     static void answerFileDialog(const QString &path, QString *filter, QString *suffix,
-                                 std::function<void(QWidget *)> next = nullptr)
+                                 std::function<void(QWidget *)> next = nullptr,
+                                 const QString &choose = QString())
     {
         onNextModal([=](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             QVERIFY(dialog);
-            *filter =
-                dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            *filter = types->currentText();
             *suffix = dialog->defaultSuffix();
+            if (!choose.isEmpty()) {
+                const int index = types->findText(choose);
+                QVERIFY2(index >= 0, qPrintable(choose));
+                types->setCurrentIndex(index);
+                Q_EMIT types->activated(index);
+            }
             if (next)
                 onNextModal(next);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -85,10 +94,14 @@ class TestCsvCommands : public QObject
     struct Shown {
         QString text;
         QString heading; // empty: no problems
+        QString reset;   // the note on the columns a list cannot carry; empty: none
+        QString keep;    // the check box that keeps them; empty: none
+        bool keepChecked = false;
         QStringList problems;
         QStringList buttons;
         bool fitsTheScreen = false;
         bool problemsScroll = false;
+        bool tickKeep = false; // what the check box should be when OK or Cancel is pressed
     };
 
     // Reads the import box and presses one of its buttons.
@@ -100,6 +113,15 @@ class TestCsvCommands : public QObject
             shown->text = modal->findChild<QLabel *>(QStringLiteral("ImportText"))->text();
             if (auto *heading = modal->findChild<QLabel *>(QStringLiteral("ImportProblemsHeading")))
                 shown->heading = heading->text();
+            if (auto *reset = modal->findChild<QLabel *>(QStringLiteral("ImportResetText")))
+                shown->reset = reset->text();
+            if (auto *keep = modal->findChild<QCheckBox *>(QStringLiteral("ImportKeepCheck"))) {
+                shown->keep = keep->text();
+                shown->keepChecked = keep->isChecked();
+                // The user ticks it where the test asks for the other state.
+                if (shown->keepChecked != shown->tickKeep)
+                    QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, keep->height() / 2));
+            }
             if (auto *list = modal->findChild<QPlainTextEdit *>(QStringLiteral("ImportProblems"))) {
                 shown->problems = list->toPlainText().split(QLatin1Char('\n'));
                 shown->problemsScroll = list->verticalScrollBar()->maximum() > 0;
@@ -190,12 +212,100 @@ private Q_SLOTS:
                          answerImportBox(QDialogButtonBox::Ok, &shown));
         s->action("FileImportCsvItem")->trigger();
         QCOMPARE(shown.heading, QString());
+        QCOMPARE(shown.reset, QString());
         QCOMPARE(shown.problems, QStringList());
         QStringList after;
         for (int column = 1; column < ChannelTable::ColumnCount; ++column)
             after << s->cell(column, 1);
         QCOMPARE(after, before);
         closeDiscarding(s->main());
+    }
+
+    // The box names the columns the list cannot carry where the channels
+    // replaced hold something else than a new channel; ticked, its check box
+    // keeps them for channels whose frequencies stay. The choice is
+    // remembered, in sysini.ini too.
+    void importBoxNamesTheColumnsThatGoBackToDefaults_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("reset") << false;
+        QTest::newRow("kept where the frequencies stay") << true;
+    }
+    void importBoxNamesTheColumnsThatGoBackToDefaults()
+    {
+        QFETCH(bool, keep);
+        auto s = startUp();
+        ChannelTable &table = s->workspace().channels();
+        table.setCell(ChannelTable::Option8, 1, QStringLiteral("ON"));  // busy lock
+        table.setCell(ChannelTable::Option11, 1, QStringLiteral("ON")); // PTT-ID
+        table.setCell(ChannelTable::RxFrequency, 2, QStringLiteral("440.00000"));
+        table.fillNewChannelDefaults(2);
+        table.setCell(ChannelTable::Privacy, 2, QStringLiteral("Comp"));
+        // As a file saved so: no question about unsaved changes before the import.
+        s->program->history().markSaved();
+        // Channel 1 stays at 438.5 MHz, channel 2 moves.
+        QVERIFY(writeFile(s->path("list.csv"), "Location;Frequency;Duplex;Offset\r\n"
+                                               "1;438,5;;0\r\n2;440,0125;;0\r\n"));
+
+        QString filter, suffix;
+        Shown shown;
+        shown.tickKeep = keep;
+        answerFileDialog(s->path("list.csv"), &filter, &suffix,
+                         answerImportBox(QDialogButtonBox::Ok, &shown));
+        s->action("FileImportCsvItem")->trigger();
+        QCOMPARE(shown.text, QStringLiteral("Channels to import from list.csv: 2. They replace all "
+                                            "channels of the channel table."));
+        QCOMPARE(shown.reset, QStringLiteral("A CSV list cannot carry BCL, Privacy, PTT-ID: these "
+                                             "settings of the channels replaced go back to the "
+                                             "defaults of a new channel."));
+        QCOMPARE(shown.keep,
+                 QStringLiteral("Keep these for channels whose frequency stays the same"));
+        QVERIFY(!shown.keepChecked);
+        QCOMPARE(shown.heading, QString());
+        QCOMPARE(s->cell(ChannelTable::RxFrequency, 2), QStringLiteral("440.01250"));
+        const QString held = keep ? QStringLiteral("ON") : QStringLiteral("OFF");
+        QCOMPARE(s->cell(ChannelTable::Option8, 1), held);
+        QCOMPARE(s->cell(ChannelTable::Option11, 1), held);
+        QCOMPARE(s->cell(ChannelTable::Privacy, 2), QStringLiteral("OFF"));
+        QCOMPARE(s->workspace().keepUncarried(), keep);
+
+        // The next box starts as this one was left.
+        Shown again;
+        again.tickKeep = keep;
+        answerFileDialog(s->path("list.csv"), &filter, &suffix,
+                         answerImportBox(QDialogButtonBox::Cancel, &again));
+        // Tail elimination off: the note shows also where the first import reset all.
+        s->workspace().channels().setCell(ChannelTable::Option9, 1, QStringLiteral("OFF"));
+        s->action("FileImportCsvItem")->trigger();
+        QVERIFY(!again.keep.isEmpty());
+        QCOMPARE(again.keepChecked, keep);
+        closeDiscarding(s->main());
+        QCOMPARE(SettingsStore(s->dir.path()).readSystem().keepUncarried, keep);
+    }
+
+    // Export CSV offers the spreadsheet form as a second file type; chosen,
+    // the list has semicolons and decimal commas, and the next export offers
+    // it first, also after a restart.
+    void exportInTheSpreadsheetForm()
+    {
+        auto s = startUp();
+        const QString sheet = QStringLiteral("Spreadsheet (semicolon, decimal comma) (*.csv)");
+        QString filter, suffix;
+        answerFileDialog(s->path("sheet"), &filter, &suffix, nullptr, sheet);
+        s->action("FileExportCsvItem")->trigger();
+        QCOMPARE(filter, QStringLiteral("CHIRP CSV (*.csv)"));
+        const QList<QByteArray> lines = readFile(s->path("sheet.csv")).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(0).startsWith("Location;Name;Frequency;Duplex;Offset;Tone;"));
+        QCOMPARE(lines.at(1), QByteArray("1;;438,500000;;0,000000;;88,5;88,5;023;NN;023;Tone->Tone;"
+                                         "FM;5,00;;High;;;;;\r"));
+
+        answerFileDialog(s->path("again"), &filter, &suffix);
+        s->action("FileExportCsvItem")->trigger();
+        QCOMPARE(filter, sheet);
+        QVERIFY(readFile(s->path("again.csv")).startsWith("Location;Name;"));
+        closeDiscarding(s->main());
+        QVERIFY(SettingsStore(s->dir.path()).readSystem().spreadsheetCsv);
     }
 
     // A list without a row to import only says so; a file that is no list

@@ -28,6 +28,8 @@ private Q_SLOTS:
         QCOMPARE(s.bandIndex, 0);
         QCOMPARE(s.safeWrites, true);
         QCOMPARE(s.fastTransfer, false);
+        QCOMPARE(s.spreadsheetCsv, false);
+        QCOMPARE(s.keepUncarried, false);
         QCOMPARE(store.readAdministrator(), QString());
     }
 
@@ -74,22 +76,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("safe");
         QTest::addColumn<bool>("fast");
-        QTest::newRow("safe, not fast") << true << false;
-        QTest::newRow("fast, not safe") << false << true;
+        QTest::addColumn<bool>("spreadsheet"); // [csv]
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("safe, spreadsheet CSV") << true << false << true << false;
+        QTest::newRow("fast, CSV keep") << false << true << false << true;
     }
     void writeSwitchesRoundTrip()
     {
         QFETCH(bool, safe);
         QFETCH(bool, fast);
+        QFETCH(bool, spreadsheet);
+        QFETCH(bool, keep);
         QTemporaryDir dir;
         const SettingsStore store(dir.path());
         SystemSettings settings = store.readSystem();
         settings.safeWrites = safe;
         settings.fastTransfer = fast;
+        settings.spreadsheetCsv = spreadsheet;
+        settings.keepUncarried = keep;
         store.writeSystem(settings);
         const SystemSettings read = store.readSystem();
         QCOMPARE(read.safeWrites, safe);
         QCOMPARE(read.fastTransfer, fast);
+        QCOMPARE(read.spreadsheetCsv, spreadsheet);
+        QCOMPARE(read.keepUncarried, keep);
     }
 
     // Until the writable folder has its own file, the one beside the program
@@ -153,10 +163,11 @@ private Q_SLOTS:
         s.port = 7;
         s.bands = QStringList{QStringLiteral("400-470MHz")};
         store.writeSystem(s);
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("sysini.ini"))),
-                 gbkComment + "[open]\r\ncom=7\r\nco_mode=0\r\nM_type=0\r\nlang=1\r\n\r\n" + other +
-                     "[list]\r\nlistnow=0\r\nlistcount=1\r\ncombo0=400-470MHz\r\n\r\n[write]"
-                     "\r\nsafe=1\r\nfast=0\r\npreview=1\r\n");
+        QCOMPARE(
+            readFile(dir.filePath(QStringLiteral("sysini.ini"))),
+            gbkComment + "[open]\r\ncom=7\r\nco_mode=0\r\nM_type=0\r\nlang=1\r\n\r\n" + other +
+                "[list]\r\nlistnow=0\r\nlistcount=1\r\ncombo0=400-470MHz\r\n\r\n[write]"
+                "\r\nsafe=1\r\nfast=0\r\npreview=1\r\n\r\n[csv]\r\nspreadsheet=0\r\nkeep=0\r\n");
     }
 
     // The administrator is never taken from beside the program: a settings

@@ -167,6 +167,7 @@ private Q_SLOTS:
     void portsShowTheSocketUnderTheDevice();
     void socketNameInSettingsOpensThatDevice();
     void exportThenImportAChannelFile();
+    void exportWritesTheSpreadsheetForm();
     void wordsOfAnotherLanguageShowAndExportByMeaning_data();
     void wordsOfAnotherLanguageShowAndExportByMeaning();
     void importProblemsAndStrict_data();
@@ -1416,6 +1417,35 @@ void TestCli::exportThenImportAChannelFile()
     QCOMPARE(back.channels().cell(CT::RxFrequency, 2), QString());
 }
 
+// export --separator ';' --decimal-comma writes the form spreadsheets with a
+// decimal comma open; import reads it back to the same channel.
+void TestCli::exportWritesTheSpreadsheetForm()
+{
+    const QString file = makeFile("list.q42", kChannel);
+    const Run exported =
+        cli({"export", file, "-o", path("sheet.csv"), "--separator", ";", "--decimal-comma"});
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.errLines, QStringList());
+    const QList<QByteArray> lines = TestSupport::readFile(path("sheet.csv")).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).startsWith("Location;Name;Frequency;Duplex;Offset;Tone;"));
+    QCOMPARE(lines.at(1),
+             QByteArray("1;;462,125000;+;5,000000;Cross;88,5;67,0;023;NN;023;->Tone;FM;"
+                        "5,00;;High;;;;;\r"));
+
+    const Run imported = cli({"import", path("sheet.csv"), "-o", path("back.q42")});
+    QCOMPARE(imported.exitCode, 0);
+    QCOMPARE(imported.errLines, QStringList());
+    Workspace back;
+    back.bands().add("400-470MHz");
+    QVERIFY(TestSupport::applyLanguage(back, 2));
+    QVERIFY(ChannelFile::open(back, path("back.q42")));
+    QStringList cells;
+    for (int column = 1; column < CT::ColumnCount; ++column)
+        cells << back.channels().cell(column, 1);
+    QCOMPARE(cells, kChannel.mid(0, 7) + QStringList({"OFF", "ON", "OFF", "OFF"}));
+}
+
 void TestCli::wordsOfAnotherLanguageShowAndExportByMeaning_data()
 {
     QTest::addColumn<int>("fileLanguage"); // the words the file holds
@@ -1482,6 +1512,12 @@ void TestCli::importProblemsAndStrict_data()
     QTest::newRow("--strict for export")
         << QStringList{"export", "{dir}/list.q42", "-o", "{dir}/out.csv", "--strict"} << 2 << false
         << 0 << "--strict does not apply to export (see ktprog-cli --help)";
+    QTest::newRow("--decimal-comma for import")
+        << modes + QStringList{"--decimal-comma"} << 2 << false << 0
+        << "--decimal-comma does not apply to import (see ktprog-cli --help)";
+    QTest::newRow("--separator of another character")
+        << QStringList{"export", "{dir}/list.q42", "-o", "{dir}/out.csv", "--separator", "|"} << 2
+        << false << 0 << "--separator takes ',', ';' or tab, not '|' (see ktprog-cli --help)";
 }
 
 // Each problem of a list is one line on stderr, naming the file and line; the

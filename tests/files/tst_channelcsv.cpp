@@ -125,6 +125,67 @@ private Q_SLOTS:
                              "left out"});
     }
 
+    // modes.csv as spreadsheets in other settings save it (semicolons or tabs
+    // between the fields, decimal commas, commas with the numbers quoted):
+    // the same channels as the plain file, without a problem.
+    void importsTheFormsOfOtherSettings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("semicolon, decimal comma") << "semicolon-decimal-comma.csv";
+        QTest::newRow("semicolon, points") << "semicolon-points.csv";
+        QTest::newRow("tab, decimal comma") << "tab-separated.csv";
+        QTest::newRow("comma, quoted decimal commas") << "comma-quoted-decimal-comma.csv";
+    }
+    void importsTheFormsOfOtherSettings()
+    {
+        QFETCH(QString, file);
+        Workspace plain;
+        startUp(plain);
+        QCOMPARE(english(importFile(plain, "modes.csv").problems), QStringList());
+        Workspace other;
+        startUp(other);
+        const ChannelCsv::Import import = importFile(other, file.toLatin1().constData());
+        QCOMPARE(english(import.problems), QStringList());
+        QCOMPARE(import.channels.size(), CT::MaxChannels);
+        for (int row = 1; row <= CT::MaxChannels; ++row)
+            QCOMPARE(cells(other, row), cells(plain, row));
+    }
+
+    // The separator is the one with which the header names a Frequency
+    // column, whatever the other names hold; a list of one column has none.
+    void separatorComesFromTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QStringList>("frequencies"); // receive, transmit of channel 1
+        QTest::newRow("one column")
+            << QByteArray("Frequency\r\n446.006250\r\n") << QStringList{"446.00625", "446.00625"};
+        QTest::newRow("semicolons, a quoted name with a comma")
+            << QByteArray("\"Name, long\";Frequency;Duplex;Offset\n\"A;B\";446,00625;+;0,5\n")
+            << QStringList{"446.00625", "446.50625"};
+        QTest::newRow("semicolons, an unquoted name with a comma")
+            << QByteArray("Notes, misc;Frequency;Duplex;Offset\nx, y;440;split;445,1\n")
+            << QStringList{"440.00000", "445.10000"};
+        QTest::newRow("tabs, a name with a semicolon")
+            << QByteArray("Name;x\tFrequency\tDuplex\na;b\t440.025\toff\n")
+            << QStringList{"440.02500", ""};
+        QTest::newRow("commas, a name with a semicolon")
+            << QByteArray("Name;x,Frequency,Duplex,Offset\r\na;b,440.025,-,\"0,025\"\r\n")
+            << QStringList{"440.02500", "440.00000"};
+    }
+    void separatorComesFromTheHeader()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, frequencies);
+        Workspace ws;
+        startUp(ws);
+        const ChannelCsv::Import import = ChannelCsv::decode(list, ws);
+        QCOMPARE(english(import.problems), QStringList());
+        QCOMPARE(import.channels.size(), 1);
+        QCOMPARE(
+            QStringList({import.channels.at(0).rxFrequency, import.channels.at(0).txFrequency}),
+            frequencies);
+    }
+
     // modes.csv as CHIRP exports it: rows in file order become channels 1 to 16.
     void importsEveryToneModeAndDuplex_data()
     {
@@ -270,6 +331,55 @@ private Q_SLOTS:
                                          "->Tone,NFM,5.00,S,High,,,,,\r"));
     }
 
+    // Export in another form: the separator between the fields, a decimal
+    // comma in the numbers (quoted where the separator is the comma). Read
+    // back, it gives the cells.
+    void exportsOtherFormsAndReadsThemBack_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<bool>("decimalComma");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("spreadsheet")
+            << QChar(';') << true
+            << QByteArray(
+                   "2;;462,562500;+;5,000000;Tone;67,0;88,5;023;NN;023;Tone->Tone;NFM;6,25;S;"
+                   "Low;;;;;");
+        QTest::newRow("commas, decimal comma")
+            << QChar(',') << true
+            << QByteArray("2,,\"462,562500\",+,\"5,000000\",Tone,\"67,0\",\"88,5\",023,NN,023,"
+                          "Tone->Tone,NFM,\"6,25\",S,Low,,,,,");
+        QTest::newRow("tabs, points")
+            << QChar('\t') << false
+            << QByteArray("2\t\t462.562500\t+\t5.000000\tTone\t67.0\t88.5\t023\tNN\t023\t"
+                          "Tone->Tone\tNFM\t6.25\tS\tLow\t\t\t\t\t");
+    }
+    void exportsOtherFormsAndReadsThemBack()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(bool, decimalComma);
+        QFETCH(QByteArray, line);
+        Workspace ws;
+        startUp(ws);
+        const QStringList channel =
+            QStringList{"462.56250", "OFF", "467.56250", "67.0", "Low", "Narrow", "OFF"} +
+            kNewOptions;
+        setCells(ws, 2, channel);
+        const ChannelCsv::Format format{separator, decimalComma};
+        const QString path = m_dir.filePath(QStringLiteral("form.csv"));
+        ChannelCsv::save(ws, path, format);
+        const QList<QByteArray> lines = TestSupport::readFile(path).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), ChannelCsv::columns().join(separator).toLatin1() + '\r');
+        QCOMPARE(lines.at(1), line + '\r');
+
+        Workspace back;
+        startUp(back);
+        const ChannelCsv::Import import = ChannelCsv::read(path, back);
+        QCOMPARE(english(import.problems), QStringList());
+        ChannelCsv::apply(import, back);
+        QCOMPARE(cells(back, 1), channel);
+    }
+
     // A cell the list cannot say stops the export, naming each one; the file
     // that was there stays as it was.
     void exportRefusesCellsItCannotExpress()
@@ -343,6 +453,85 @@ private Q_SLOTS:
                     column == CT::Option9 ? back.texts().onWord : back.texts().offWord;
             QCOMPARE(cells(back, row), expected);
         }
+    }
+
+    // The columns a list cannot carry: an import resets them, and names the
+    // ones it would change. Kept on request where a channel's receive and
+    // transmit frequencies stay those of the channel in its row.
+    void keepsUncarriedColumnsWhereTheFrequenciesStay()
+    {
+        Workspace ws;
+        startUp(ws);
+        const QStringList options = {"ON", "OFF", "Comp", "ON"}; // none a default
+        setCells(ws, 1,
+                 QStringList{"440.00000", "OFF", "445.00000", "OFF", "High", "Wide", "ON"} +
+                     options);
+        setCells(ws, 2,
+                 QStringList{"441.00000", "OFF", "441.00000", "OFF", "High", "Wide", "ON"} +
+                     options);
+        setCells(ws, 3,
+                 QStringList{"442.00000", "OFF", "442.00000", "OFF", "High", "Wide", "ON"} +
+                     options);
+        setCells(ws, 4, QStringList{"443.00000", "OFF", "", "OFF", "High", "Wide", "ON"} + options);
+        // Only busy lock differs from a new channel here; row 6 is emptied.
+        setCells(ws, 5,
+                 QStringList{"444.00000", "OFF", "444.00000", "OFF", "High", "Wide", "ON"} +
+                     QStringList{"ON", "ON", "OFF", "OFF"});
+        setCells(ws, 6,
+                 QStringList{"446.00000", "OFF", "446.00000", "OFF", "High", "Wide", "ON"} +
+                     options);
+        const QByteArray list = "Frequency;Duplex;Offset;Tone;rToneFreq\n"
+                                "440;+;5;Tone;67,0\n" // same frequencies, a tone
+                                "441,025;;;;\n"       // another receive frequency
+                                "442;-;1;;\n"         // another transmit frequency
+                                "443;off;;;\n"        // neither transmits
+                                "445;;;;\n";          // row 5 at another frequency
+        const ChannelCsv::Import import = ChannelCsv::decode(list, ws);
+        QCOMPARE(english(import.problems), QStringList());
+        const QList<int> all = {CT::Option8, CT::Option9, CT::Privacy, CT::Option11};
+        QCOMPARE(ChannelCsv::resetColumns(import, ws), all);
+        QCOMPARE(ChannelCsv::resetColumns(import, ws, true), all);
+
+        Workspace kept;
+        startUp(kept);
+        for (int row = 1; row <= 6; ++row)
+            setCells(kept, row, cells(ws, row));
+        ChannelCsv::apply(import, kept, true);
+        QCOMPARE(cells(kept, 1),
+                 QStringList({"440.00000", "OFF", "445.00000", "67.0", "High", "Wide", "ON"}) +
+                     options);
+        QCOMPARE(cells(kept, 2).mid(7), kNewOptions);
+        QCOMPARE(cells(kept, 3).mid(7), kNewOptions);
+        QCOMPARE(cells(kept, 4),
+                 QStringList({"443.00000", "OFF", "", "OFF", "High", "Wide", "ON"}) + options);
+        QCOMPARE(cells(kept, 5).mid(7), kNewOptions);
+        QCOMPARE(cells(kept, 6), QStringList(CT::ColumnCount - 1));
+
+        ChannelCsv::apply(import, ws);
+        for (int row = 1; row <= 5; ++row)
+            QCOMPARE(cells(ws, row).mid(7), kNewOptions);
+    }
+
+    // Only what would change counts: a new channel's words in another
+    // language, rows the list does not reach and channels kept are no reset.
+    void resetColumnsNameOnlyWhatChanges()
+    {
+        Workspace ws;
+        startUp(ws);
+        // Busy lock and PTT-ID off, tail elimination on, in simplified Chinese.
+        setCells(ws, 1,
+                 {"440.00000", "OFF", "440.00000", "OFF", "High", "Wide", "ON", "禁用", "启用",
+                  "OFF", "禁用"});
+        setCells(ws, 2,
+                 {"441.00000", "OFF", "441.00000", "OFF", "High", "Wide", "ON", "OFF", "ON",
+                  "scrambler", "OFF"});
+        setCells(ws, 3,
+                 {"442.00000", "OFF", "442.00000", "OFF", "High", "Wide", "ON", "ON", "ON", "OFF",
+                  "OFF"});
+        const ChannelCsv::Import import =
+            ChannelCsv::decode("Frequency\n440.000000\n441.000000\n", ws);
+        QCOMPARE(ChannelCsv::resetColumns(import, ws), QList<int>{CT::Privacy});
+        QCOMPARE(ChannelCsv::resetColumns(import, ws, true), QList<int>());
     }
 
     // Every problem with its line; a row with a bad tone only is imported

@@ -119,6 +119,11 @@ LanguageTexts LanguageTexts::builtIn()
         QStringLiteral("要从 %2 导入的信道：%1 个。它们将替换信道表中的全部信道。");
     texts.importProblemsText = QStringLiteral("发现的问题：%1 个");
     texts.importNothingText = QStringLiteral("%1 中没有可以导入的行，信道保持不变。");
+    texts.importResetText =
+        QStringLiteral("CSV 列表无法保存%1：被替换信道的这些设置将恢复为新信道的默认值。");
+    texts.importKeepText = QStringLiteral("频率不变的信道保留这些设置");
+    texts.listPairText = QStringLiteral("%1、%2");
+    texts.spreadsheetCsvText = QStringLiteral("电子表格（分号分隔，小数逗号）");
     LanguageTexts::CsvTexts &c = texts.csv;
     c.line = QStringLiteral("第 %1 行：%2");
     c.notAFrequency = QStringLiteral("%1 列的“%2”不是以 MHz 为单位的频率");

@@ -168,6 +168,10 @@ struct LanguageTexts {
     QString importCountText;      // import box: %1 how many channels, %2 the file name
     QString importProblemsText;   // import box, above the problems: %1 how many
     QString importNothingText;    // import box: %1 (the file name) holds no row to import
+    QString importResetText;      // import box: %1 the columns a CSV list cannot carry
+    QString importKeepText;       // import box: keep those where the frequencies stay
+    QString listPairText;         // a list in words: %1 the items so far, %2 the next one
+    QString spreadsheetCsvText;   // Export CSV dialog: the spreadsheet form's file type
     CsvTexts csv;                 // the import box's problems
     QString fleetItemText;        // menu item: write the configuration into many radios
     QString fleetCaption;         // caption of the fleet dialog

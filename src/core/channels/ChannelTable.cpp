@@ -80,15 +80,31 @@ void ChannelTable::swapChannels(int rowA, int rowB)
 void ChannelTable::fillNewChannelDefaults(int row)
 {
     setCell(TxFrequency, row, cell(RxFrequency, row));
-    setCell(RxTone, row, m_texts.offWord);
-    setCell(TxTone, row, m_texts.offWord);
-    setCell(Power, row, m_texts.highWord);
-    setCell(Bandwidth, row, m_texts.wideWord);
-    setCell(Option7, row, m_texts.onWord);
-    setCell(Option8, row, m_texts.offWord);
-    setCell(Option9, row, m_texts.onWord);
-    setCell(Privacy, row, m_texts.offWord);
-    setCell(Option11, row, m_texts.offWord);
+    for (int column = RxTone; column < ColumnCount; ++column) {
+        if (column != TxFrequency)
+            setCell(column, row, newChannelDefault(column));
+    }
+}
+
+QString ChannelTable::newChannelDefault(int column) const
+{
+    switch (column) {
+    case Power:
+        return m_texts.highWord;
+    case Bandwidth:
+        return m_texts.wideWord;
+    case Option7:
+    case Option9:
+        return m_texts.onWord;
+    case RxTone:
+    case TxTone:
+    case Option8:
+    case Privacy:
+    case Option11:
+        return m_texts.offWord;
+    default:
+        return QString();
+    }
 }
 
 QString ChannelTable::normalisedFrequency(const QString &text, int lowerEdgeMHz, int upperEdgeMHz)

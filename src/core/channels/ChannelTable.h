@@ -63,6 +63,9 @@ public:
 
     // Column 3 takes column 1's text; the other columns their defaults.
     void fillNewChannelDefaults(int row);
+    // A new channel's word in a column of tones and words (2 and 4 to 11);
+    // empty for the frequency columns.
+    QString newChannelDefault(int column) const;
     // Normalises the frequency in the cell into the current band, rounded up
     // to the next multiple of 5 kHz or 6.25 kHz. Throws AppError (the cell
     // keeps its text) when the text or the band edges are not numbers.

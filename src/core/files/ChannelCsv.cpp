@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -35,11 +36,11 @@ using Meaning = ChannelWords::Meaning;
 
 // Frequencies ------------------------------------------------------------------------
 
-// A frequency of the list: the point is its only separator; digits beyond
-// the sixth decimal must be zeros.
+// A frequency of the list: a point or a decimal comma; digits beyond the
+// sixth decimal must be zeros.
 std::optional<Frequency> listFrequency(const QString &text)
 {
-    return Frequency::parse(text, u".");
+    return Frequency::parse(text, u".,");
 }
 
 // A frequency cell: the system's separator, or the point or comma of a file
@@ -51,11 +52,11 @@ std::optional<Frequency> cellFrequency(const QString &text)
 
 // Tones --------------------------------------------------------------------------------
 
-// A CTCSS tone in tenths of a hertz: "88.5", "100", "67.00"; -1 for a text
-// that is no such number.
+// A CTCSS tone in tenths of a hertz: "88.5", "88,5", "100", "67.00"; -1 for
+// a text that is no such number.
 int toneTenths(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{1,4})(?:\\.([0-9]+))?$"));
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,4})(?:[.,]([0-9]+))?$"));
     const QRegularExpressionMatch match = form.match(text.trimmed());
     if (!match.hasMatch())
         return -1;
@@ -282,6 +283,25 @@ QStringList exportRow(const ChannelTable &table, int row, const LanguageTexts &w
     return line;
 }
 
+// The line's numbers with a decimal comma where the format has one.
+QStringList withDecimalComma(QStringList line, const ChannelCsv::Format &format)
+{
+    if (format.decimalComma) {
+        for (const int column : {FrequencyColumn, Offset, RToneFreq, CToneFreq, TStep})
+            line[column].replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    return line;
+}
+
+// The fields as one line of the format, each quoted where it needs to be.
+QString formatLine(const QStringList &fields, const ChannelCsv::Format &format)
+{
+    QStringList written;
+    for (const QString &field : fields)
+        written << CsvText::field(field, format.separator);
+    return written.join(format.separator);
+}
+
 // Import ----------------------------------------------------------------------------------
 
 using CsvText::Header;
@@ -503,18 +523,19 @@ private:
     }
 
     // A level's name (High, Hi, Low, Lo, Low1, Mid, Med...) or watts ("5.0W",
-    // "1W"): the highest level is our high power, any lower one our low
+    // "5,0W", "1W"): the highest level is our high power, any lower one our low
     // power; 2 W and more is high power. Empty: the new-channel default.
     void readPower(ChannelCsv::Channel &channel)
     {
         const QString text = value("Power");
         const QString name = text.toLower();
-        static const QRegularExpression watts(QStringLiteral("^([0-9]+(?:\\.[0-9]*)?)\\s*w$"));
+        static const QRegularExpression watts(QStringLiteral("^([0-9]+(?:[.,][0-9]*)?)\\s*w$"));
         const QRegularExpressionMatch match = watts.match(name);
         if (name.isEmpty())
             channel.highPower = true;
         else if (match.hasMatch())
-            channel.highPower = match.captured(1).toDouble() >= 2.0;
+            channel.highPower =
+                match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() >= 2.0;
         else if (name.startsWith(QLatin1String("hi")) || name == QLatin1String("h") ||
                  name == QLatin1String("max") || name == QLatin1String("turbo"))
             channel.highPower = true;
@@ -549,6 +570,21 @@ private:
     bool m_leftOut = false;
     bool m_polarityReported = false;
 };
+
+// Whether the channel of the list has the receive and transmit frequencies
+// of the table's row; both rows not transmitting counts as equal.
+bool sameFrequencies(const ChannelCsv::Channel &channel, const ChannelTable &table, int row)
+{
+    const auto same = [](const QString &listed, const QString &held) {
+        if (listed.isEmpty() || held.isEmpty())
+            return listed.isEmpty() && held.isEmpty();
+        const std::optional<Frequency> a = cellFrequency(listed);
+        const std::optional<Frequency> b = cellFrequency(held);
+        return a && b && *a == *b;
+    };
+    return same(channel.rxFrequency, table.cell(ChannelTable::RxFrequency, row)) &&
+           same(channel.txFrequency, table.cell(ChannelTable::TxFrequency, row));
+}
 
 LanguageTexts::CsvTexts makeEnglishTexts()
 {
@@ -592,17 +628,17 @@ const QStringList &columns()
     return names;
 }
 
-QByteArray encode(const Workspace &workspace)
+QByteArray encode(const Workspace &workspace, const Format &format)
 {
     const ChannelTable &table = workspace.channels();
-    QByteArray bytes = columns().join(QLatin1Char(',')).toLatin1() + kLineEnd;
+    QByteArray bytes = formatLine(columns(), format).toLatin1() + kLineEnd;
     QStringList problems;
     for (int row = 1; row <= ChannelTable::MaxChannels; ++row) {
         if (!table.isInUse(row))
             continue;
         const QStringList line = exportRow(table, row, workspace.texts(), problems);
         if (!line.isEmpty())
-            bytes += line.join(QLatin1Char(',')).toUtf8() + kLineEnd;
+            bytes += formatLine(withDecimalComma(line, format), format).toUtf8() + kLineEnd;
     }
     if (!problems.isEmpty())
         throw AppError(QStringLiteral("Cannot export the channels: %1")
@@ -610,9 +646,9 @@ QByteArray encode(const Workspace &workspace)
     return bytes;
 }
 
-void save(const Workspace &workspace, const QString &path)
+void save(const Workspace &workspace, const QString &path, const Format &format)
 {
-    const QByteArray bytes = encode(workspace);
+    const QByteArray bytes = encode(workspace, format);
     QSaveFile file(path);
     // As for channel files: the explicit flush catches a failure commit()
     // would overlook; without a commit the old file stays.
@@ -671,7 +707,8 @@ Import decode(const QByteArray &input, const Workspace &workspace)
         bytes.remove(0, sizeof kUtf8ByteOrderMark - 1);
     // The columns that are read hold ASCII; other text (names, comments)
     // may be in any encoding and is not used.
-    const QList<Record> all = records(QString::fromUtf8(bytes));
+    const QString text = QString::fromUtf8(bytes);
+    const QList<Record> all = records(text, CsvText::separatorOf(text, "Frequency"));
     const Header header(all.value(0).fields);
     if (all.isEmpty() || !header.has("Frequency"))
         throw AppError(QStringLiteral("This is not a CHIRP channel list: its first line names no "
@@ -716,13 +753,48 @@ Import read(const QString &path, const Workspace &workspace)
     return decode(bytes, workspace);
 }
 
-void apply(const Import &import, Workspace &workspace)
+const QList<int> &uncarriedColumns()
+{
+    static const QList<int> list = {ChannelTable::Option8, ChannelTable::Option9,
+                                    ChannelTable::Privacy, ChannelTable::Option11};
+    return list;
+}
+
+QList<int> resetColumns(const Import &import, const Workspace &workspace, bool keepSameFrequency)
+{
+    const ChannelTable &table = workspace.channels();
+    const LanguageTexts &words = workspace.texts();
+    QList<int> reset;
+    for (int row = 1; row <= qMin(int(import.channels.size()), ChannelTable::MaxChannels); ++row) {
+        if (!table.isInUse(row) ||
+            (keepSameFrequency && sameFrequencies(import.channels.at(row - 1), table, row)))
+            continue;
+        for (const int column : uncarriedColumns()) {
+            const Meaning held = ChannelWords::meaning(column, table.cell(column, row), words);
+            const Meaning fresh =
+                ChannelWords::meaning(column, table.newChannelDefault(column), words);
+            if (held != fresh && !reset.contains(column))
+                reset << column;
+        }
+    }
+    std::sort(reset.begin(), reset.end());
+    return reset;
+}
+
+void apply(const Import &import, Workspace &workspace, bool keepSameFrequency)
 {
     ChannelTable &table = workspace.channels();
     const LanguageTexts &words = workspace.texts();
     for (int row = 1; row <= ChannelTable::MaxChannels; ++row) {
+        const bool imported = row <= import.channels.size();
+        QStringList kept;
+        if (imported && keepSameFrequency && table.isInUse(row) &&
+            sameFrequencies(import.channels.at(row - 1), table, row)) {
+            for (const int column : uncarriedColumns())
+                kept << table.cell(column, row);
+        }
         table.clearChannel(row);
-        if (row > import.channels.size())
+        if (!imported)
             continue;
         const Channel &channel = import.channels.at(row - 1);
         table.setCell(ChannelTable::RxFrequency, row, channel.rxFrequency);
@@ -737,6 +809,8 @@ void apply(const Import &import, Workspace &workspace)
         table.setCell(ChannelTable::Bandwidth, row,
                       channel.wide ? words.wideWord : words.narrowWord);
         table.setCell(ChannelTable::Option7, row, channel.scanAdd ? words.onWord : words.offWord);
+        for (int i = 0; i < kept.size(); ++i)
+            table.setCell(uncarriedColumns().at(i), row, kept.at(i));
     }
 }
 

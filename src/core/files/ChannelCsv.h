@@ -35,6 +35,18 @@ const QStringList &columns();
 constexpr qint64 MaxFileBytes = 1024 * 1024;
 
 // Export ---------------------------------------------------------------------
+
+// How a list is written: the field separator and the decimal separator of
+// its numbers. The format's own form has commas and points; spreadsheets set
+// up for a language with a decimal comma (German, French, Russian...) open
+// the semicolon form with decimal commas directly.
+struct Format {
+    QChar separator = QLatin1Char(',');
+    bool decimalComma = false;
+
+    static Format spreadsheet() { return {QLatin1Char(';'), true}; }
+};
+
 // The list for the channels in use (rows 1 to 16 whose receive frequency is
 // set): the full header, then one CR LF line per channel with Location the
 // channel number. The cell words of any of the three languages are taken by
@@ -42,11 +54,11 @@ constexpr qint64 MaxFileBytes = 1024 * 1024;
 // frequency cell is not a number of MHz, a tone cell is not an entry of the
 // tone list, or the power, bandwidth or scan add cell holds no word of its
 // column.
-QByteArray encode(const Workspace &workspace);
+QByteArray encode(const Workspace &workspace, const Format &format = {});
 // Writes encode() through a temporary file that replaces the old file only
 // once it is complete. Throws AppError (the cells above, or "Unable to write
 // to <path>").
-void save(const Workspace &workspace, const QString &path);
+void save(const Workspace &workspace, const QString &path, const Format &format = {});
 
 // Import ---------------------------------------------------------------------
 
@@ -100,16 +112,36 @@ struct Import {
 
 // Reads and checks a whole list against the workspace's selected band. A
 // UTF-8 byte-order mark is skipped; lines end in CR LF or LF; fields may be
-// quoted. Rows without a frequency are skipped. Throws AppError when the
-// bytes are no such list at all (the header names no Frequency column, a
-// quoted field is never closed) or when no band is selected.
+// quoted and part at commas, semicolons or tabs, as the header line shows.
+// Numbers may have a decimal comma: an unquoted field of a comma-separated
+// list cannot hold one, so where one is read it is meant. Rows without a
+// frequency are skipped. Throws AppError when the bytes are no such list at
+// all (the header names no Frequency column, a quoted field is never closed)
+// or when no band is selected.
 Import decode(const QByteArray &bytes, const Workspace &workspace);
 // Reads the file and decodes it. Throws AppError ("File not found" when it
 // cannot be opened, a file beyond MaxFileBytes, and decode()'s errors).
 Import read(const QString &path, const Workspace &workspace);
+// The columns of the channel table a list cannot carry: busy lock, tail
+// elimination, voice privacy and PTT-ID. An import gives them the
+// new-channel defaults.
+const QList<int> &uncarriedColumns();
+
+// The uncarried columns in which apply() would change a channel it
+// replaces: those where a channel in use among rows 1 to the number of
+// imported channels holds something else than a new channel's word (by
+// meaning, in any language). With keepSameFrequency, the channels that
+// apply() keeps them for do not count. Rows beyond the imported channels are
+// emptied whole and do not count either.
+QList<int> resetColumns(const Import &import, const Workspace &workspace,
+                        bool keepSameFrequency = false);
+
 // Replaces the whole channel table: rows 1 to 16 emptied, then each channel
 // in order gets the new-channel defaults of the grid and the values of its
-// row, in the cell words of the language in use. Cannot fail.
-void apply(const Import &import, Workspace &workspace);
+// row, in the cell words of the language in use. With keepSameFrequency, a
+// channel whose receive and transmit frequencies equal those of the channel
+// in its row before (both not transmitting counts as equal) keeps that
+// channel's uncarried columns as they were. Cannot fail.
+void apply(const Import &import, Workspace &workspace, bool keepSameFrequency = false);
 
 } // namespace ChannelCsv

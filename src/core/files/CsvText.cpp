@@ -5,7 +5,50 @@
 namespace CsvText
 {
 
-QList<Record> records(const QString &text)
+QChar separatorOf(const QString &text, const char *column)
+{
+    // The fields of the first record with one separator, quotes read as
+    // records() reads them.
+    const auto firstFields = [&text](QChar separator) {
+        QStringList fields(1);
+        bool fieldStart = true;
+        bool inQuotes = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (inQuotes) {
+                if (c != QLatin1Char('"'))
+                    fields.last() += c;
+                else if (i + 1 < text.size() && text.at(i + 1) == c)
+                    fields.last() += text.at(++i);
+                else
+                    inQuotes = false;
+            } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+                break;
+            } else if (c == separator) {
+                fields << QString();
+                fieldStart = true;
+            } else {
+                inQuotes = fieldStart && c == QLatin1Char('"');
+                fieldStart = false;
+                if (!inQuotes)
+                    fields.last() += c;
+            }
+        }
+        return fields;
+    };
+    QChar best = Comma;
+    qsizetype most = 0;
+    for (const QChar separator : {QChar(Comma), QChar(Semicolon), QChar(Tab)}) {
+        const QStringList fields = firstFields(separator);
+        if (fields.size() > most && Header(fields).has(column)) {
+            best = separator;
+            most = fields.size();
+        }
+    }
+    return best;
+}
+
+QList<Record> records(const QString &text, QChar separator)
 {
     QList<Record> records;
     Record record{1, {}};
@@ -44,7 +87,7 @@ QList<Record> records(const QString &text)
             inQuotes = true;
             fieldQuoted = true;
             quoteLine = line;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             endField();
         } else if (lineEnd) {
             endField();
@@ -64,9 +107,9 @@ QList<Record> records(const QString &text)
     return records;
 }
 
-QString field(const QString &text)
+QString field(const QString &text, QChar separator)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;

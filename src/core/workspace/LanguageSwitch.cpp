@@ -149,6 +149,10 @@ void fillTexts(LanguageTexts &t, const StringTable &table)
     take(t.importCountText, table, 1073);
     take(t.importProblemsText, table, 1074);
     take(t.importNothingText, table, 1075);
+    take(t.spreadsheetCsvText, table, 1230);
+    take(t.importResetText, table, 1231);
+    take(t.listPairText, table, 1232);
+    take(t.importKeepText, table, 1233);
     LanguageTexts::CsvTexts &c = t.csv;
     take(c.line, table, 1076);
     take(c.notAFrequency, table, 1077);

@@ -15,6 +15,7 @@ const QString kUserFile = QStringLiteral("userini.ini");
 const QString kOpen = QStringLiteral("open");
 const QString kList = QStringLiteral("list");
 const QString kWrite = QStringLiteral("write");
+const QString kCsv = QStringLiteral("csv");
 
 QString comboKey(int index)
 {
@@ -91,6 +92,8 @@ SystemSettings SettingsStore::readSystem() const
     settings.safeWrites = file.readInt(kWrite, QStringLiteral("safe"), 1) != 0;
     settings.fastTransfer = file.readInt(kWrite, QStringLiteral("fast"), 0) != 0;
     settings.previewWrites = file.readInt(kWrite, QStringLiteral("preview"), 1) != 0;
+    settings.spreadsheetCsv = file.readInt(kCsv, QStringLiteral("spreadsheet"), 0) != 0;
+    settings.keepUncarried = file.readInt(kCsv, QStringLiteral("keep"), 0) != 0;
     for (int port = 1; port <= settings.portDevices.size(); ++port)
         settings.portDevices[port - 1] =
             file.readString(QStringLiteral("ports"), QStringLiteral("com") + QString::number(port));
@@ -114,6 +117,8 @@ void SettingsStore::writeSystem(const SystemSettings &settings) const
     file.writeInt(kWrite, QStringLiteral("safe"), settings.safeWrites ? 1 : 0);
     file.writeInt(kWrite, QStringLiteral("fast"), settings.fastTransfer ? 1 : 0);
     file.writeInt(kWrite, QStringLiteral("preview"), settings.previewWrites ? 1 : 0);
+    file.writeInt(kCsv, QStringLiteral("spreadsheet"), settings.spreadsheetCsv ? 1 : 0);
+    file.writeInt(kCsv, QStringLiteral("keep"), settings.keepUncarried ? 1 : 0);
     // A key the file has, set by the user or by another run, stays as it is.
     const QString ports = QStringLiteral("ports");
     for (int port = 1; port <= settings.chosenPortDevices.size(); ++port) {

@@ -14,6 +14,12 @@ struct SystemSettings {
     bool fastTransfer = false; // "[write]" "fast": each step moves on once the radio has answered
     bool safeWrites = true;    // "[write]" "safe": back up before a write, read back after it
     bool previewWrites = true; // "[write]" "preview": show what a write changes before it writes
+    // "[csv]" "spreadsheet": Export CSV offers the form with semicolons and
+    // decimal commas first, as the user chose it last.
+    bool spreadsheetCsv = false;
+    // "[csv]" "keep": an import keeps the columns a list cannot carry for
+    // channels whose frequencies stay.
+    bool keepUncarried = false;
     // "[ports]" "com1" to "com16": the device each port number stands for,
     // empty where the system's list decides. Read only; the user edits them.
     QStringList portDevices = QStringList(16);

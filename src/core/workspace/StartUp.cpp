@@ -14,6 +14,8 @@ void applyConnection(Workspace &workspace, const SystemSettings &saved)
     workspace.setSafeWrites(saved.safeWrites);
     workspace.setFastTransfer(saved.fastTransfer);
     workspace.setPreviewWrites(saved.previewWrites);
+    workspace.setSpreadsheetCsv(saved.spreadsheetCsv);
+    workspace.setKeepUncarried(saved.keepUncarried);
     workspace.setModelIndex(saved.modelIndex);
 }
 

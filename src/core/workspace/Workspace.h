@@ -95,6 +95,12 @@ public:
     // Whether a write with a backup shows what it will change and asks first.
     bool previewWrites() const { return m_previewWrites; }
     void setPreviewWrites(bool on) { m_previewWrites = on; }
+    // Export CSV offers the spreadsheet form (semicolons, decimal commas) first.
+    bool spreadsheetCsv() const { return m_spreadsheetCsv; }
+    void setSpreadsheetCsv(bool on) { m_spreadsheetCsv = on; }
+    // Import CSV keeps the columns a list cannot carry where frequencies stay.
+    bool keepUncarried() const { return m_keepUncarried; }
+    void setKeepUncarried(bool on) { m_keepUncarried = on; }
     bool fastTransfer() const { return m_fastTransfer; }
     void setFastTransfer(bool on) { m_fastTransfer = on; }
     bool recordTrace() const { return m_recordTrace; }
@@ -136,6 +142,8 @@ private:
     bool m_recordTrace = false;
     bool m_fastTransfer = false;
     bool m_previewWrites = true;
+    bool m_spreadsheetCsv = false;
+    bool m_keepUncarried = false;
     int m_traceCount = 0;
     QStringList m_portDevices = QStringList(PortCount);
     QStringList m_chosenPortDevices = QStringList(PortCount);

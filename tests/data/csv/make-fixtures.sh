@@ -32,6 +32,58 @@ full='Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,Dt
         '15,Priority,451.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,P,Mid,,,,,'
 } > modes.csv
 
+# semicolon-decimal-comma.csv: modes.csv opened in a spreadsheet set up for
+# German and saved as CSV: semicolons, decimal commas, trailing zeros and the
+# leading zeros of codes gone, a name in the system's 8-bit code page
+# (Windows-1252 "ü"), the watts typed with a decimal comma.
+{
+    printf '%s\r\n' "$full" | tr ',' ';'
+    printf '%s\r\n' \
+        '0;None;462,5625;;0;;88,5;88,5;23;NN;23;Tone->Tone;NFM;12,5;;High;;;;;' \
+        '1;Tone;462,55;+;5;Tone;141,3;88,5;23;NN;23;Tone->Tone;FM;12,5;;High;;;;;' \
+        '2;TSQL;446,00625;;0;TSQL;88,5;100;23;NN;23;Tone->Tone;NFM;6,25;S;Low;;;;;' \
+        '3;DTCS;446,01875;;0;DTCS;88,5;88,5;754;NR;23;Tone->Tone;NFM;6,25;;1,0W;;;;;' \
+        '4;T-T;440;;0;Cross;67;254,1;23;NN;23;Tone->Tone;FM;5;;5,0W;;;;;' \
+        '5;T-D;440,025;;0;Cross;67;88,5;23;NR;23;Tone->DTCS;FM;5;;High;;;;;' \
+        '6;D-T;440,05;;0;Cross;88,5;77;411;RN;23;DTCS->Tone;FM;5;;High;;;;;' \
+        '7;D-;440,075;;0;Cross;88,5;88,5;532;NN;23;DTCS->;FM;5;;High;;;;;' \
+        '8;-D;440,1;;0;Cross;88,5;88,5;23;NR;47;->DTCS;FM;5;;High;;;;;' \
+        '9;-T;440,125;;0;Cross;88,5;110,9;23;NN;23;->Tone;FM;5;;High;;;;;' \
+        '10;T-;440,15;;0;Cross;123;88,5;23;NN;23;Tone->;FM;5;;High;;;;;' \
+        '11;D-D;440,175;;0;Cross;88,5;88,5;25;RN;26;DTCS->DTCS;FM;5;;High;;;;;' \
+        '12;Split;433;split;438,5;;88,5;88,5;23;NN;23;Tone->Tone;FM;5;;High;;;;;' \
+        '13;RX only;440,2;off;0;;88,5;88,5;23;NN;23;Tone->Tone;FM;5;;High;;;;;'
+    printf '14;Relais S\374d;450;-;5;;88,5;88,5;23;NN;23;Tone->Tone;FM;5;;High;;;;;\r\n'
+    printf '%s\r\n' '15;Priority;451;;0;;88,5;88,5;23;NN;23;Tone->Tone;FM;5;P;Mid;;;;;'
+} > semicolon-decimal-comma.csv
+
+# The rows of modes.csv, without their CR, for the forms below.
+modes_rows() { tail -n +2 modes.csv | tr -d '\r'; }
+
+# semicolon-points.csv: modes.csv with semicolons between the fields but
+# points in its numbers, as a spreadsheet saves under a setting with a
+# decimal point and a semicolon as list separator (Swiss German).
+tr ',' ';' < modes.csv > semicolon-points.csv
+
+# tab-separated.csv: modes.csv as tab-separated text with decimal commas and
+# LF line ends.
+{
+    printf '%s\n' "$full" | tr ',' '\t'
+    modes_rows | tr ',' '\t' | sed 's/\([0-9]\)\.\([0-9]\)/\1,\2/g'
+} > tab-separated.csv
+
+# comma-quoted-decimal-comma.csv: modes.csv saved with commas between the
+# fields under a decimal-comma setting: every number with a decimal comma is
+# quoted, since its comma is no separator.
+{
+    printf '%s\r\n' "$full"
+    modes_rows | awk -F, -v OFS=, '{
+        for (i = 1; i <= NF; i++)
+            if ($i ~ /^[0-9]+\.[0-9]+W?$/) { sub(/\./, ",", $i); $i = "\"" $i "\"" }
+        printf "%s\r\n", $0
+    }'
+} > comma-quoted-decimal-comma.csv
+
 # spreadsheet.csv: saved by a spreadsheet from an older list: a byte-order
 # mark, CR LF, every field quoted, the 17 columns of older lists (no
 # RxDtcsCode, CrossMode or Power) after a column of its own and before
