@@ -170,14 +170,17 @@ void TMainForm::connectMenus()
     });
 }
 
-ChildrenInView::ChildrenInView(QMdiArea *area) : QObject(area), m_area(area) {}
+ChildrenInView::ChildrenInView(QMdiArea *area)
+    : QObject(area), m_area(area), m_viewport(area->viewport())
+{
+}
 
 bool ChildrenInView::eventFilter(QObject *watched, QEvent *event)
 {
     // The viewport's own size: the area's is not passed on to it yet when
-    // the area hears of its resize.
-    if (watched == m_area->viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // the area hears of its resize. Compared by the pointer kept, so that
+    // the events of an area being destroyed call nothing of it.
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fit();
     return false;
 }

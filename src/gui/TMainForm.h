@@ -46,6 +46,7 @@ protected:
 
 private:
     QMdiArea *m_area;
+    const QObject *m_viewport;                    // the area's viewport, the one object watched
     QHash<const QMdiSubWindow *, QSize> m_wanted; // each window's own size
     QHash<const QMdiSubWindow *, QSize> m_given;  // the size fit() gave it last
 };
